@@ -1,0 +1,360 @@
+#include "Unit1.h"
+
+#include "Unit2.h"
+#include "befehle.h"
+#include "befehlsskript.h"
+#include "captions.h"
+#include "dialogs.h"
+#include "errorreport.h"
+#include "farben.h"
+#include "panel.h"
+#include "processlauncher.h"
+#include "safefile.h"
+#include "speedbutton.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+using namespace Qt::Literals::StringLiterals;
+
+std::string Sprache = "ge";
+std::string SpracheAlt = "ge";
+QString Modus;
+QString Befehl;
+QString PaketName;
+QString Zusatz;
+
+TFormBefehlstafel *FormBefehlstafel = nullptr;
+
+namespace {
+
+using Handler = void (TFormBefehlstafel::*)(QObject *);
+
+QPushButton *bitBtn(QWidget *parent, const char *name, QRect geometry, const QString &caption,
+                    const QString &hint)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1StringView(name));
+    button->setGeometry(geometry);
+    button->setToolTip(hint);
+    button->setAutoDefault(false);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, Farben::clSkyBlue);
+    button->setPalette(palette);
+    return button;
+}
+
+Panel *panel(QWidget *parent, const char *name, QRect geometry, const QString &caption,
+             const QColor &colour)
+{
+    auto *result = new Panel(parent);
+    result->setObjectName(QLatin1StringView(name));
+    result->setGeometry(geometry);
+    result->setText(caption);
+    QPalette palette = result->palette();
+    palette.setColor(QPalette::Window, colour);
+    result->setPalette(palette);
+    return result;
+}
+
+Panel *titlePanel(QWidget *parent, const char *name, QRect geometry, const QString &caption)
+{
+    Panel *result = panel(parent, name, geometry, caption, Farben::clSkyBlue);
+    QFont font = result->font();
+    font.setItalic(false);
+    font.setBold(true);
+    result->setFont(font);
+    return result;
+}
+
+QLabel *image(QWidget *parent, const char *name, QRect geometry, const QPixmap &picture)
+{
+    auto *result = new QLabel(parent);
+    result->setObjectName(QLatin1StringView(name));
+    result->setGeometry(geometry);
+    result->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    result->setPixmap(picture);
+    return result;
+}
+
+SpeedButton *flag(QWidget *parent, const char *name, QRect geometry, const QString &hint,
+                  const QString &picture)
+{
+    auto *result = new SpeedButton(parent);
+    result->setObjectName(QLatin1StringView(name));
+    result->setGeometry(geometry);
+    result->setToolTip(hint);
+    result->setPicture(QPixmap(picture));
+    return result;
+}
+
+} // namespace
+
+TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(u"FormBefehlstafel"_s);
+    setWindowTitle(u"Befehlstafel (Befta V. 1.4)"_s);
+    setFixedSize(838, 467);
+    QPalette windowPalette = palette();
+    windowPalette.setColor(QPalette::Window, Farben::clInfoBk());
+    setPalette(windowPalette);
+    setAutoFillBackground(true);
+    QFont italic = font();
+    italic.setItalic(true);
+    setFont(italic);
+
+    PanelInformation = panel(this, "PanelInformation", {16, 16, 808, 120}, QString(), Farben::clInfoBk());
+    const QPixmap kitten(u":/pictures/kaetzchen.png"_s);
+    ImagePiSi1 = image(PanelInformation, "ImagePiSi1", {272, 8, 58, 66}, kitten);
+    ImagePiSi2 = image(PanelInformation, "ImagePiSi2", {480, 8, 58, 66}, kitten);
+    SpeedButtonDeutsch = flag(PanelInformation, "SpeedButtonDeutsch", {688, 8, 31, 22}, u"Deutsch"_s,
+                              u":/pictures/flagge-de.png"_s);
+    SpeedButtonEnglisch = flag(PanelInformation, "SpeedButtonEnglisch", {728, 8, 29, 22}, u"English"_s,
+                               u":/pictures/flagge-en.png"_s);
+    SpeedButtonNiederlaendisch = flag(PanelInformation, "SpeedButtonNiederlaendisch", {769, 8, 29, 22},
+                                      u"Netherland"_s, u":/pictures/flagge-nl.png"_s);
+    BitBtnKonsole = bitBtn(PanelInformation, "BitBtnKonsole", {16, 80, 254, 30}, u"Aufruf Konsole"_s,
+                           QString());
+    BitBtnHilfe = bitBtn(PanelInformation, "BitBtnHilfe", {280, 80, 254, 30}, u"Anzeige PiSi-Hilfe"_s,
+                         u"Anzeige PiSi-Hilfe (pisi ?)"_s);
+    BitBtnLizenz = bitBtn(PanelInformation, "BitBtnLizenz", {544, 80, 254, 30},
+                          u"Anzeige Hilfe / Lizenz"_s, QString());
+    PanelTitelInformation = titlePanel(PanelInformation, "PanelTitelInformation", {336, 8, 144, 66},
+                                       u"< Information >"_s);
+
+    PanelBefehle = panel(this, "PanelBefehle", {16, 192, 808, 264}, QString(), Farben::clInfoBk());
+    PanelTitelBefehle = titlePanel(PanelBefehle, "PanelTitelBefehle", {336, 8, 144, 50}, u"< Befehle >"_s);
+    QWidget *b = PanelBefehle;
+    BitBtnSR = bitBtn(b, "BitBtnSR", {16, 104, 254, 30}, u"Suchen Paket"_s,
+                      u"Suchen Paket - PaketName eingeben! (pisi sr <PaketName>)"_s);
+    BitBtnUP = bitBtn(b, "BitBtnUP", {544, 184, 254, 30}, u"Upgrade System"_s, u"Upgrade System (pisi up)"_s);
+    BitBtnLR = bitBtn(b, "BitBtnLR", {16, 64, 254, 30}, u"List Repos"_s, u"Anzeige Repositories (pisi lr)"_s);
+    BitBtnInfo = bitBtn(b, "BitBtnInfo", {544, 104, 254, 30}, u"Info Paket"_s,
+                        u"Information Paket - PaketName eingeben! (pisi info <PaketName>)"_s);
+    BitBtnIT = bitBtn(b, "BitBtnIT", {16, 144, 254, 30}, u"Installation Paket"_s,
+                      u"Installation Paket - PaketName eingeben! (pisi it <PaketName>)"_s);
+    BitBtnRM = bitBtn(b, "BitBtnRM", {544, 144, 254, 30}, u"Loeschen Paket"_s,
+                      u"Loeschen Paket - PaketName eingeben! (pisi rm <PaketName>)"_s);
+    BitBtnLU = bitBtn(b, "BitBtnLU", {280, 184, 254, 30}, u"Upgradebare Pakete"_s,
+                      u"Upgradebare Pakete (pisi lu) - vorher pisi ur! "_s);
+    BitBtnCHECK = bitBtn(b, "BitBtnCHECK", {544, 224, 254, 30}, u"Pruefung Pakete"_s,
+                         u"Pruefung Pakete - Achtung! kann lange dauern. (pisi check)"_s);
+    BitBtnLI = bitBtn(b, "BitBtnLI", {280, 224, 254, 30}, u"Installierte Pakete"_s,
+                      u"Installierte Pakete (pisi li)"_s);
+    BitBtnClean = bitBtn(b, "BitBtnClean", {16, 184, 254, 30}, u"Aufheben Sperren"_s,
+                         u"Aufheben Sperren (pisi clean)"_s);
+    BitBtnLN = bitBtn(b, "BitBtnLN", {16, 224, 254, 30}, u"Neueste Pakete"_s,
+                      u"Neueste Pakete - Datum eingeben! (pisi ln -s jjjj-mm-tt)"_s);
+    BitBtnUR = bitBtn(b, "BitBtnUR", {544, 64, 254, 30}, u"Update Repos"_s, u"Update Repositories (pisi ur)"_s);
+    BitBtnREINSTALL = bitBtn(b, "BitBtnREINSTALL", {280, 144, 254, 30}, u"Neuinstallation Paket"_s,
+                             u"Neuinstallation Paket - PaketName eingeben! (pisi it <PaketName> --reinstall)"_s);
+
+    PanelProgrammName = panel(this, "PanelProgrammName", {16, 152, 160, 25}, u"PaketName:"_s,
+                              Farben::clInfoBk());
+    EditPaketName = new QLineEdit(this);
+    EditPaketName->setObjectName(u"EditPaketName"_s);
+    EditPaketName->setGeometry(184, 152, 640, 23);
+    EditPaketName->setToolTip(u"Eingabe PaketName"_s);
+    QPalette editPalette = EditPaketName->palette();
+    editPalette.setColor(QPalette::Base, Farben::clBackground());
+    EditPaketName->setPalette(editPalette);
+
+    // The tab cycle: each panel's tab stops in its own tab order, then the edit.
+    QWidget *const tabCycle[] = {BitBtnKonsole, BitBtnHilfe, BitBtnLizenz, BitBtnSR, BitBtnUP,
+                                 BitBtnLR, BitBtnInfo, BitBtnIT, BitBtnRM, BitBtnLU, BitBtnCHECK,
+                                 BitBtnLI, BitBtnClean, BitBtnLN, BitBtnUR, BitBtnREINSTALL,
+                                 EditPaketName};
+    for (std::size_t i = 1; i < std::size(tabCycle); ++i)
+        setTabOrder(tabCycle[i - 1], tabCycle[i]);
+
+    const std::pair<QAbstractButton *, Handler> wiring[] = {
+        {SpeedButtonDeutsch, &TFormBefehlstafel::SpeedButtonDeutschClick},
+        {SpeedButtonEnglisch, &TFormBefehlstafel::SpeedButtonEnglischClick},
+        {SpeedButtonNiederlaendisch, &TFormBefehlstafel::SpeedButtonNiederlaendischClick},
+        {BitBtnKonsole, &TFormBefehlstafel::BitBtnKonsoleClick},
+        {BitBtnHilfe, &TFormBefehlstafel::BitBtnHilfeClick},
+        {BitBtnLizenz, &TFormBefehlstafel::BitBtnLizenzClick},
+        {BitBtnLR, &TFormBefehlstafel::BitBtnLRClick},
+        {BitBtnUR, &TFormBefehlstafel::BitBtnURClick},
+        {BitBtnSR, &TFormBefehlstafel::BitBtnSRClick},
+        {BitBtnInfo, &TFormBefehlstafel::BitBtnInfoClick},
+        {BitBtnIT, &TFormBefehlstafel::BitBtnITClick},
+        {BitBtnREINSTALL, &TFormBefehlstafel::BitBtnREINSTALLClick},
+        {BitBtnRM, &TFormBefehlstafel::BitBtnRMClick},
+        {BitBtnClean, &TFormBefehlstafel::BitBtnCleanClick},
+        {BitBtnLU, &TFormBefehlstafel::BitBtnLUClick},
+        {BitBtnUP, &TFormBefehlstafel::BitBtnUPClick},
+        {BitBtnLN, &TFormBefehlstafel::BitBtnLNClick},
+        {BitBtnLI, &TFormBefehlstafel::BitBtnLIClick},
+        {BitBtnCHECK, &TFormBefehlstafel::BitBtnCHECKClick},
+    };
+    for (const auto &[button, handler] : wiring) {
+        connect(button, &QAbstractButton::clicked, this, [this, button = button, handler = handler] {
+            Befta::runHandler([&] { (this->*handler)(button); });
+        });
+    }
+}
+
+void TFormBefehlstafel::showCentred()
+{
+    if (const QScreen *current = screen()) {
+        const QRect area = current->availableGeometry();
+        move(area.center() - rect().center());
+    }
+    show();
+    PanelInformation->setFocus(Qt::OtherFocusReason);
+}
+
+void TFormBefehlstafel::FormCreate(QObject *sender)
+{
+    SkriptSchreiben(sender);
+    BeschriftungSetzen();
+}
+
+void TFormBefehlstafel::SkriptSchreiben(QObject *)
+{
+    using namespace Befehlsskript;
+    if (Sprache == "ge") {
+        const Gelesen gelesen = markerLesen(Pfad);
+        if (!gelesen.geoeffnet)
+            SpracheAlt = "..";
+        else if (gelesen.code)
+            Sprache = *gelesen.code;
+    }
+    if (mussSchreiben(Sprache, SpracheAlt)) {
+        const int fd = Befta::openForRewrite(Pfad);
+        if (fd < 0) {
+            Befta::dialogs().showMessage(
+                u"PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s);
+            Befta::dialogs().endProgram();
+        }
+        if (Sprache == "ge")
+            Sprache = spracheAusUmgebung();
+        Befta::writeAndClose(fd, text(Sprache), Pfad);
+
+        Befta::ProcessLauncher rechte;
+        rechte.setCommandLine(Befehle::rechteAufruf(Pfad));
+        rechte.execute();
+    }
+    SpracheAlt = Sprache;
+}
+
+void TFormBefehlstafel::BeschriftungSetzen()
+{
+    Beschriftung::setzen(*this, Sprache);
+}
+
+void TFormBefehlstafel::SpeedButtonDeutschClick(QObject *sender)
+{
+    Sprache = "de";
+    FormCreate(sender);
+}
+
+void TFormBefehlstafel::SpeedButtonEnglischClick(QObject *sender)
+{
+    Sprache = "en";
+    FormCreate(sender);
+}
+
+void TFormBefehlstafel::SpeedButtonNiederlaendischClick(QObject *sender)
+{
+    Sprache = "nl";
+    FormCreate(sender);
+}
+
+void TFormBefehlstafel::BitBtnLizenzClick(QObject *)
+{
+    FormInfo->exec();
+}
+
+QString TFormBefehlstafel::PaketNameAbfragen()
+{
+    const auto prompt = Befehle::dialogText(Befehle::Dialog::PaketNameAbfrage, Sprache);
+    if (!prompt)
+        return PaketName;
+    if (const auto eingabe = Befta::dialogs().inputQuery(PaketName, *prompt, PaketName))
+        PaketName = *eingabe;
+    return PaketName;
+}
+
+void TFormBefehlstafel::SkriptAusfuehren()
+{
+    Befta::ProcessLauncher konsole;
+    konsole.setCommandLine(Befehle::skriptAufruf(Modus, Befehl, PaketName, Zusatz));
+    konsole.setOptions(Befta::ProcessLauncher::WaitOnExit);
+    konsole.execute();
+}
+
+void TFormBefehlstafel::EinfacherBefehl(const QString &modus, const QString &befehl)
+{
+    Modus = modus;
+    Befehl = befehl;
+    PaketName.clear();
+    Zusatz.clear();
+    SkriptAusfuehren();
+}
+
+void TFormBefehlstafel::PaketBefehl(const QString &modus, const QString &befehl, const QString &zusatz,
+                                    bool bestaetigen)
+{
+    Modus = modus;
+    Befehl = befehl;
+    PaketName = EditPaketName->text();
+    Zusatz = zusatz;
+    if (PaketName.isEmpty()) {
+        if (PaketNameAbfragen().isEmpty())
+            return;
+        EditPaketName->setText(PaketName);
+    }
+    if (bestaetigen) {
+        const auto frage = Befehle::dialogText(Befehle::Dialog::LoeschBestaetigung, Sprache);
+        if (!frage || !Befta::dialogs().askInformation(*frage))
+            return;
+    }
+    SkriptAusfuehren();
+}
+
+void TFormBefehlstafel::BitBtnKonsoleClick(QObject *)
+{
+    Befta::ProcessLauncher konsole;
+    konsole.setCommandLine(Befehle::KonsoleAufruf);
+    konsole.setOptions(Befta::ProcessLauncher::WaitOnExit);
+    konsole.execute();
+}
+
+void TFormBefehlstafel::BitBtnHilfeClick(QObject *) { EinfacherBefehl(u"0"_s, u"?"_s); }
+void TFormBefehlstafel::BitBtnLRClick(QObject *) { EinfacherBefehl(u"0"_s, u"lr"_s); }
+void TFormBefehlstafel::BitBtnURClick(QObject *) { EinfacherBefehl(u"1"_s, u"ur"_s); }
+void TFormBefehlstafel::BitBtnCleanClick(QObject *) { EinfacherBefehl(u"1"_s, u"clean"_s); }
+void TFormBefehlstafel::BitBtnLUClick(QObject *) { EinfacherBefehl(u"0"_s, u"lu"_s); }
+void TFormBefehlstafel::BitBtnUPClick(QObject *) { EinfacherBefehl(u"1"_s, u"up"_s); }
+void TFormBefehlstafel::BitBtnLIClick(QObject *) { EinfacherBefehl(u"0"_s, u"li"_s); }
+void TFormBefehlstafel::BitBtnCHECKClick(QObject *) { EinfacherBefehl(u"1"_s, u"check"_s); }
+
+void TFormBefehlstafel::BitBtnSRClick(QObject *) { PaketBefehl(u"0"_s, u"sr"_s, QString(), false); }
+void TFormBefehlstafel::BitBtnInfoClick(QObject *) { PaketBefehl(u"0"_s, u"info"_s, QString(), false); }
+void TFormBefehlstafel::BitBtnITClick(QObject *) { PaketBefehl(u"1"_s, u"it"_s, QString(), false); }
+void TFormBefehlstafel::BitBtnREINSTALLClick(QObject *)
+{
+    PaketBefehl(u"1"_s, u"it"_s, u"--reinstall"_s, false);
+}
+void TFormBefehlstafel::BitBtnRMClick(QObject *) { PaketBefehl(u"1"_s, u"rm"_s, QString(), true); }
+
+void TFormBefehlstafel::BitBtnLNClick(QObject *)
+{
+    const auto prompt = Befehle::dialogText(Befehle::Dialog::DatumAbfrage, Sprache);
+    if (!prompt)
+        return;
+    const auto datum = Befta::dialogs().inputQuery(QString(), *prompt, QString());
+    if (!datum || datum->isEmpty())
+        return;
+    Modus = u"0"_s;
+    Befehl = u"ln -s"_s + *datum;
+    PaketName.clear();
+    Zusatz.clear();
+    SkriptAusfuehren();
+}

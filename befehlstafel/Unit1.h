@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class Panel;
+class SpeedButton;
+
+// Module state of the main window's unit.
+extern std::string Sprache;     // the current interface language ("ge": not yet known)
+extern std::string SpracheAlt;  // the language after the previous FormCreate; ".." after a failed read
+extern QString Modus;           // script argument 1: "0" as the user, "1" through sudo
+extern QString Befehl;          // script argument 2 (and 3 when it holds a blank)
+extern QString PaketName;       // the package name, or empty
+extern QString Zusatz;          // an extra option, or empty
+
+// The main window of Befehlstafel.
+class TFormBefehlstafel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Builds the layout; FormCreate is run by the caller (see main.cpp) so
+    // that an error in it reaches the error report with the window in place.
+    explicit TFormBefehlstafel(QWidget *parent = nullptr);
+
+    Panel *PanelInformation;
+    QLabel *ImagePiSi1;
+    QLabel *ImagePiSi2;
+    SpeedButton *SpeedButtonDeutsch;
+    SpeedButton *SpeedButtonEnglisch;
+    SpeedButton *SpeedButtonNiederlaendisch;
+    QPushButton *BitBtnKonsole;
+    QPushButton *BitBtnHilfe;
+    QPushButton *BitBtnLizenz;
+    Panel *PanelTitelInformation;
+    Panel *PanelBefehle;
+    Panel *PanelTitelBefehle;
+    QPushButton *BitBtnSR;
+    QPushButton *BitBtnUP;
+    QPushButton *BitBtnLR;
+    QPushButton *BitBtnInfo;
+    QPushButton *BitBtnIT;
+    QPushButton *BitBtnRM;
+    QPushButton *BitBtnLU;
+    QPushButton *BitBtnCHECK;
+    QPushButton *BitBtnLI;
+    QPushButton *BitBtnClean;
+    QPushButton *BitBtnLN;
+    QPushButton *BitBtnUR;
+    QPushButton *BitBtnREINSTALL;
+    Panel *PanelProgrammName;
+    QLineEdit *EditPaketName;
+
+    // Centres the window on the screen, shows it and gives PanelInformation
+    // the focus.
+    void showCentred();
+
+    // Event handlers; each runs inside Befta::runHandler when wired to a click.
+    void FormCreate(QObject *sender);
+    void SpeedButtonDeutschClick(QObject *sender);
+    void SpeedButtonEnglischClick(QObject *sender);
+    void SpeedButtonNiederlaendischClick(QObject *sender);
+    void BitBtnKonsoleClick(QObject *sender);
+    void BitBtnHilfeClick(QObject *sender);
+    void BitBtnLizenzClick(QObject *sender);
+    void BitBtnLRClick(QObject *sender);
+    void BitBtnURClick(QObject *sender);
+    void BitBtnSRClick(QObject *sender);
+    void BitBtnInfoClick(QObject *sender);
+    void BitBtnITClick(QObject *sender);
+    void BitBtnREINSTALLClick(QObject *sender);
+    void BitBtnRMClick(QObject *sender);
+    void BitBtnCleanClick(QObject *sender);
+    void BitBtnLUClick(QObject *sender);
+    void BitBtnUPClick(QObject *sender);
+    void BitBtnLNClick(QObject *sender);
+    void BitBtnLIClick(QObject *sender);
+    void BitBtnCHECKClick(QObject *sender);
+
+private:
+    void SkriptSchreiben(QObject *sender);
+    void BeschriftungSetzen();
+    QString PaketNameAbfragen();
+    void SkriptAusfuehren();
+    // Steps 1 to 5 of a command that needs a package name.
+    void PaketBefehl(const QString &modus, const QString &befehl, const QString &zusatz,
+                     bool bestaetigen);
+    void EinfacherBefehl(const QString &modus, const QString &befehl);
+};
+
+extern TFormBefehlstafel *FormBefehlstafel;

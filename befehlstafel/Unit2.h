@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+class QPlainTextEdit;
+
+// Module state of the help window's unit.
+extern std::string HilfeSprache;  // the language code last read from the script
+extern std::string HilfeStatus;   // ".." once opening the script has failed
+
+// The help and licence window, shown modally from the main window.
+class TFormInfo : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFormInfo(QWidget *parent = nullptr);
+
+    QPlainTextEdit *MemoHilfeLizenz;
+
+    void FormCreate(QObject *sender);
+    void FormActivate(QObject *sender);
+
+protected:
+    bool event(QEvent *event) override;
+};
+
+extern TFormInfo *FormInfo;

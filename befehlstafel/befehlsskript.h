@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The command script /tmp/PiSi-Skript.sh: its text, the language marker in it,
+// and the rules that decide whether it is written again. No window here.
+namespace Befehlsskript {
+
+inline constexpr char Pfad[] = "/tmp/PiSi-Skript.sh";
+// The form in which the terminal runs it (by path, so it must be executable).
+inline constexpr char Aufrufpfad[] = "/tmp/./PiSi-Skript.sh";
+
+// The twelve lines, line 2 ending in "Sprache=" and SPRACHE.
+std::string text(std::string_view sprache);
+
+// Finds the language marker while a file is read piece by piece, in constant
+// memory whatever the line lengths. A line ends at LF, CR or CRLF. In each
+// line the first "Sprache=" counts and the (at most two) bytes after it on the
+// same line are its code; the last line with a marker decides.
+class MarkerReader
+{
+public:
+    void feed(std::string_view chunk);
+    // The code of the last marker, or nothing when no line held one.
+    const std::optional<std::string> &code() const { return m_code; }
+
+private:
+    static constexpr std::string_view Marker = "Sprache=";
+    std::size_t m_matched = 0;  // bytes of Marker matched so far in this line
+    bool m_found = false;       // this line's marker is found; taking its code
+    bool m_lineDone = false;    // this line's marker and code are taken
+    std::string m_pending;      // the code being taken in this line
+    std::optional<std::string> m_code;
+};
+
+// Result of reading the marker from a file.
+struct Gelesen
+{
+    bool geoeffnet = false;            // the file could be opened for reading
+    std::optional<std::string> code;   // the last marker's code, if any
+};
+
+// Opens PATH (a regular file only, no link followed) and reads its marker.
+// Throws Befta::Fehler when a read fails after the open; the file is closed
+// on every path.
+Gelesen markerLesen(const char *path);
+
+// The language from the environment: the first two bytes of the first of
+// LC_ALL, LC_MESSAGES and LANG that is set and not empty; anything but "de",
+// "en" and "nl" (exact) becomes "en".
+std::string spracheAusUmgebung();
+
+// The script is written when SPRACHE is "ge", SPRACHEALT is ".." or the two
+// differ.
+bool mussSchreiben(std::string_view sprache, std::string_view spracheAlt);
+
+} // namespace Befehlsskript

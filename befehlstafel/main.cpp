@@ -1,0 +1,26 @@
+#include "Unit1.h"
+#include "Unit2.h"
+#include "errorreport.h"
+
+#include <QApplication>
+#include <QIcon>
+
+using namespace Qt::Literals::StringLiterals;
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    application.setApplicationName(u"Befehlstafel"_s);
+    application.setWindowIcon(QIcon(u":/pictures/icon.png"_s));
+
+    TFormBefehlstafel formBefehlstafel;
+    FormBefehlstafel = &formBefehlstafel;
+    Befta::runHandler([&] { formBefehlstafel.FormCreate(&formBefehlstafel); });
+
+    TFormInfo formInfo(&formBefehlstafel);
+    FormInfo = &formInfo;
+    Befta::runHandler([&] { formInfo.FormCreate(&formInfo); });
+
+    formBefehlstafel.showCentred();
+    return application.exec();
+}

@@ -1,0 +1,10 @@
+#include "panel.h"
+
+Panel::Panel(QWidget *parent) : QLabel(parent)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(1);
+    setAlignment(Qt::AlignCenter);
+    setFocusPolicy(Qt::NoFocus);
+    setAutoFillBackground(true);
+}

@@ -1,0 +1,4 @@
+#include "errorreport.h"
+namespace Befta {
+void runHandler(const std::function<void()> &handler) { handler(); }
+}

@@ -1,0 +1,4 @@
+#include "processlauncher.h"
+namespace Befta {
+void ProcessLauncher::execute() {}
+}

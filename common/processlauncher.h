@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+namespace Befta {
+
+// Starts one program from a command line (see splitCommandLine and
+// findProgram). The child inherits environment, working directory and the
+// three standard descriptors, and no other descriptor.
+//
+// execute() throws Fehler "Executable not found: "WORD"" when the program is
+// found nowhere, and "Failed to Fork process" when no process can be made.
+// A program that is found but cannot be run ends the child with status 127.
+// With WaitOnExit, execute() returns once the child has ended; without it,
+// the child is started behind an intermediate process that is reaped at once,
+// so no zombie stays behind.
+class ProcessLauncher
+{
+public:
+    enum Option { NoOptions = 0, WaitOnExit = 1 };
+
+    void setCommandLine(std::string commandLine) { m_commandLine = std::move(commandLine); }
+    const std::string &commandLine() const { return m_commandLine; }
+    void setOptions(int options) { m_options = options; }
+    int options() const { return m_options; }
+
+    void execute();
+
+private:
+    std::string m_commandLine;
+    int m_options = NoOptions;
+};
+
+} // namespace Befta

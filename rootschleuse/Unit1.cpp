@@ -1,0 +1,7 @@
+#include "Unit1.h"
+
+TFormKDESU *FormKDESU = nullptr;
+
+TFormKDESU::TFormKDESU(QWidget *parent) : QWidget(parent) {}
+
+void TFormKDESU::FormCreate(QObject *) {}
