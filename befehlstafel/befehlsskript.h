@@ -48,6 +48,10 @@ struct Gelesen
 // on every path.
 Gelesen markerLesen(const char *path);
 
+// Reads the marker from the open descriptor FD of the file PATH to its end.
+// Throws Befta::Fehler naming PATH when a read fails; FD stays open.
+std::optional<std::string> markerLesen(int fd, const char *path);
+
 // The language from the environment: the first two bytes of the first of
 // LC_ALL, LC_MESSAGES and LANG that is set and not empty; anything but "de",
 // "en" and "nl" (exact) becomes "en".
