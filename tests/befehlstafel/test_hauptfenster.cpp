@@ -1,0 +1,338 @@
+// The main window: its fixed layout, the tab cycle, and what each button
+// hands to the terminal, with the prompts answered, cancelled or left empty.
+#include "Unit1.h"
+#include "errorreport.h"
+#include "fakedialogs.h"
+#include "panel.h"
+#include "speedbutton.h"
+#include "standin.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString Skript = u"/tmp/./PiSi-Skript.sh"_s;
+const std::optional<QString> Abbruch = std::nullopt;
+
+QStringList skriptAufruf(const QStringList &argumente)
+{
+    return QStringList{u"--noclose"_s, u"-e"_s, Skript} + argumente;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+class TestHauptfenster : public QObject
+{
+    Q_OBJECT
+
+private:
+    TFormBefehlstafel *form = nullptr;
+
+    QPushButton *button(const QString &name) const
+    {
+        auto *result = form->findChild<QPushButton *>(name);
+        if (!result)
+            qFatal("no button %s", qPrintable(name));
+        return result;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        Sprache = "de";
+        SpracheAlt = "de";
+        form = new TFormBefehlstafel;
+        FormBefehlstafel = form;
+    }
+    void cleanup()
+    {
+        delete form;
+        form = nullptr;
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("geometry");
+        const struct {
+            const char *name, *parent;
+            QRect geometry;
+        } rows[] = {
+            {"PanelInformation", "FormBefehlstafel", {16, 16, 808, 120}},
+            {"ImagePiSi1", "PanelInformation", {272, 8, 58, 66}},
+            {"ImagePiSi2", "PanelInformation", {480, 8, 58, 66}},
+            {"SpeedButtonDeutsch", "PanelInformation", {688, 8, 31, 22}},
+            {"SpeedButtonEnglisch", "PanelInformation", {728, 8, 29, 22}},
+            {"SpeedButtonNiederlaendisch", "PanelInformation", {769, 8, 29, 22}},
+            {"BitBtnKonsole", "PanelInformation", {16, 80, 254, 30}},
+            {"BitBtnHilfe", "PanelInformation", {280, 80, 254, 30}},
+            {"BitBtnLizenz", "PanelInformation", {544, 80, 254, 30}},
+            {"PanelTitelInformation", "PanelInformation", {336, 8, 144, 66}},
+            {"PanelBefehle", "FormBefehlstafel", {16, 192, 808, 264}},
+            {"PanelTitelBefehle", "PanelBefehle", {336, 8, 144, 50}},
+            {"BitBtnSR", "PanelBefehle", {16, 104, 254, 30}},
+            {"BitBtnUP", "PanelBefehle", {544, 184, 254, 30}},
+            {"BitBtnLR", "PanelBefehle", {16, 64, 254, 30}},
+            {"BitBtnInfo", "PanelBefehle", {544, 104, 254, 30}},
+            {"BitBtnIT", "PanelBefehle", {16, 144, 254, 30}},
+            {"BitBtnRM", "PanelBefehle", {544, 144, 254, 30}},
+            {"BitBtnLU", "PanelBefehle", {280, 184, 254, 30}},
+            {"BitBtnCHECK", "PanelBefehle", {544, 224, 254, 30}},
+            {"BitBtnLI", "PanelBefehle", {280, 224, 254, 30}},
+            {"BitBtnClean", "PanelBefehle", {16, 184, 254, 30}},
+            {"BitBtnLN", "PanelBefehle", {16, 224, 254, 30}},
+            {"BitBtnUR", "PanelBefehle", {544, 64, 254, 30}},
+            {"BitBtnREINSTALL", "PanelBefehle", {280, 144, 254, 30}},
+            {"PanelProgrammName", "FormBefehlstafel", {16, 152, 160, 25}},
+            {"EditPaketName", "FormBefehlstafel", {184, 152, 640, 23}},
+        };
+        for (const auto &row : rows)
+            QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromLatin1(row.parent)
+                                    << row.geometry;
+    }
+    void layout()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, parent);
+        QFETCH(QRect, geometry);
+        auto *control = form->findChild<QWidget *>(name);
+        QVERIFY(control);
+        QCOMPARE(control->parentWidget()->objectName(), parent);
+        QCOMPARE(control->geometry(), geometry);
+        QVERIFY(control->isVisibleTo(form));
+    }
+
+    void windowProperties()
+    {
+        QCOMPARE(form->windowTitle(), u"Befehlstafel (Befta V. 1.4)"_s);
+        QCOMPARE(form->minimumSize(), QSize(838, 467));
+        QCOMPARE(form->maximumSize(), QSize(838, 467));
+        QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(form->font().italic());
+        for (Panel *title : {form->PanelTitelInformation, form->PanelTitelBefehle}) {
+            QVERIFY(title->font().bold());
+            QVERIFY(!title->font().italic());
+        }
+        QVERIFY(form->EditPaketName->font().italic());
+        QVERIFY(form->EditPaketName->text().isEmpty());
+        const QColor skyBlue(0xA6, 0xCA, 0xF0);
+        const auto buttons = form->findChildren<QPushButton *>();
+        QCOMPARE(buttons.size(), 16);
+        for (const QPushButton *b : buttons) {
+            QCOMPARE(b->palette().color(QPalette::Button), skyBlue);
+            QVERIFY(b->icon().isNull());
+            QCOMPARE(b->focusPolicy(), Qt::StrongFocus);
+        }
+        QCOMPARE(form->PanelTitelBefehle->palette().color(QPalette::Window), skyBlue);
+        for (const SpeedButton *flag : form->findChildren<SpeedButton *>()) {
+            QCOMPARE(flag->focusPolicy(), Qt::NoFocus);
+            QCOMPARE(flag->picture().size(), QSize(32, 32));
+        }
+        QCOMPARE(form->SpeedButtonEnglisch->toolTip(), u"English"_s);
+        QCOMPARE(form->SpeedButtonNiederlaendisch->toolTip(), u"Netherland"_s);
+        QVERIFY(form->BitBtnKonsole->toolTip().isEmpty());
+        QVERIFY(form->BitBtnLizenz->toolTip().isEmpty());
+        QCOMPARE(form->BitBtnLU->toolTip(), u"Upgradebare Pakete (pisi lu) - vorher pisi ur! "_s);
+    }
+
+    void tabCycle()
+    {
+        form->showCentred();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QCOMPARE(QApplication::focusWidget(), form->PanelInformation);
+        const QStringList cycle = {
+            u"BitBtnKonsole"_s, u"BitBtnHilfe"_s, u"BitBtnLizenz"_s, u"BitBtnSR"_s, u"BitBtnUP"_s,
+            u"BitBtnLR"_s, u"BitBtnInfo"_s, u"BitBtnIT"_s, u"BitBtnRM"_s, u"BitBtnLU"_s,
+            u"BitBtnCHECK"_s, u"BitBtnLI"_s, u"BitBtnClean"_s, u"BitBtnLN"_s, u"BitBtnUR"_s,
+            u"BitBtnREINSTALL"_s, u"EditPaketName"_s, u"BitBtnKonsole"_s, u"BitBtnHilfe"_s};
+        QStringList seen;
+        for (qsizetype i = 0; i < cycle.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(seen, cycle);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), form->EditPaketName);
+    }
+
+    void commands_data()
+    {
+        QTest::addColumn<QString>("sprache");
+        QTest::addColumn<QString>("knopf");
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QList<std::optional<QString>>>("eingaben");
+        QTest::addColumn<QList<bool>>("antworten");
+        QTest::addColumn<QStringList>("argumente");  // empty: no terminal
+        QTest::addColumn<QString>("feldDanach");
+        QTest::addColumn<QStringList>("dialoge");
+
+        using Inputs = QList<std::optional<QString>>;
+        const QString namePrompt = u"input||Bei dieser Funktion muss ein PaketName eingegeben sein!\rPaketName:|"_s;
+        const QString datePrompt =
+            u"input||Bei dieser Funktion muss ein Datum in Form jjjj-mm-tt eingegeben sein!\r"
+            u"Bitte EingabeFormat beachten, es erfolgt keine Prüfung!\rDatum in Form jjjj-mm-tt:|"_s;
+        const QString removal = u"information|Information|Soll Programm wirklich geloescht werden?"_s;
+
+        const struct {
+            const char *knopf, *argumente;
+        } plain[] = {{"BitBtnHilfe", "0 ?"}, {"BitBtnLR", "0 lr"},     {"BitBtnUR", "1 ur"},
+                     {"BitBtnClean", "1 clean"}, {"BitBtnLU", "0 lu"}, {"BitBtnUP", "1 up"},
+                     {"BitBtnLI", "0 li"},   {"BitBtnCHECK", "1 check"}};
+        for (const auto &row : plain) {
+            // The field is ignored by these commands and keeps its text.
+            QTest::newRow(row.knopf) << u"de"_s << QString::fromLatin1(row.knopf) << u"mc"_s << Inputs{}
+                                     << QList<bool>{}
+                                     << skriptAufruf(QString::fromLatin1(row.argumente).split(u' '))
+                                     << u"mc"_s << QStringList{};
+        }
+
+        QTest::newRow("SR asks, mc entered") << u"de"_s << u"BitBtnSR"_s << QString() << Inputs{u"mc"_s}
+                                             << QList<bool>{} << skriptAufruf({u"0"_s, u"sr"_s, u"mc"_s})
+                                             << u"mc"_s << QStringList{namePrompt};
+        QTest::newRow("SR asks, cancelled") << u"de"_s << u"BitBtnSR"_s << QString() << Inputs{Abbruch}
+                                            << QList<bool>{} << QStringList{} << QString()
+                                            << QStringList{namePrompt};
+        QTest::newRow("SR asks, left empty") << u"de"_s << u"BitBtnSR"_s << QString() << Inputs{QString()}
+                                             << QList<bool>{} << QStringList{} << QString()
+                                             << QStringList{namePrompt};
+        QTest::newRow("Info with name") << u"de"_s << u"BitBtnInfo"_s << u"mc"_s << Inputs{} << QList<bool>{}
+                                        << skriptAufruf({u"0"_s, u"info"_s, u"mc"_s}) << u"mc"_s
+                                        << QStringList{};
+        QTest::newRow("IT with name") << u"de"_s << u"BitBtnIT"_s << u"mc"_s << Inputs{} << QList<bool>{}
+                                      << skriptAufruf({u"1"_s, u"it"_s, u"mc"_s}) << u"mc"_s << QStringList{};
+        QTest::newRow("REINSTALL two words") << u"de"_s << u"BitBtnREINSTALL"_s << u"a b"_s << Inputs{}
+                                             << QList<bool>{}
+                                             << skriptAufruf({u"1"_s, u"it"_s, u"a"_s, u"b"_s, u"--reinstall"_s})
+                                             << u"a b"_s << QStringList{};
+        QTest::newRow("IT quoted name is one word")
+            << u"de"_s << u"BitBtnIT"_s << u"'a b'"_s << Inputs{} << QList<bool>{}
+            << skriptAufruf({u"1"_s, u"it"_s, u"a b"_s}) << u"'a b'"_s << QStringList{};
+        QTest::newRow("blanks only count as a name")
+            << u"de"_s << u"BitBtnSR"_s << u"   "_s << Inputs{} << QList<bool>{}
+            << skriptAufruf({u"0"_s, u"sr"_s}) << u"   "_s << QStringList{};
+        QTest::newRow("RM confirmed") << u"de"_s << u"BitBtnRM"_s << u"mc"_s << Inputs{} << QList<bool>{true}
+                                      << skriptAufruf({u"1"_s, u"rm"_s, u"mc"_s}) << u"mc"_s
+                                      << QStringList{removal};
+        QTest::newRow("RM not confirmed") << u"de"_s << u"BitBtnRM"_s << u"mc"_s << Inputs{}
+                                          << QList<bool>{false} << QStringList{} << u"mc"_s
+                                          << QStringList{removal};
+        QTest::newRow("RM asks name, then not confirmed")
+            << u"de"_s << u"BitBtnRM"_s << QString() << Inputs{u"mc"_s} << QList<bool>{false} << QStringList{}
+            << u"mc"_s << QStringList{namePrompt, removal};
+        QTest::newRow("LN date") << u"de"_s << u"BitBtnLN"_s << u"mc"_s << Inputs{u"2010-01-13"_s}
+                                 << QList<bool>{} << skriptAufruf({u"0"_s, u"ln"_s, u"-s2010-01-13"_s})
+                                 << u"mc"_s << QStringList{datePrompt};
+        QTest::newRow("LN unchecked date") << u"de"_s << u"BitBtnLN"_s << QString() << Inputs{u"13.01.2010"_s}
+                                           << QList<bool>{} << skriptAufruf({u"0"_s, u"ln"_s, u"-s13.01.2010"_s})
+                                           << QString() << QStringList{datePrompt};
+        QTest::newRow("LN empty") << u"de"_s << u"BitBtnLN"_s << QString() << Inputs{QString()} << QList<bool>{}
+                                  << QStringList{} << QString() << QStringList{datePrompt};
+        QTest::newRow("LN cancelled") << u"de"_s << u"BitBtnLN"_s << QString() << Inputs{Abbruch}
+                                      << QList<bool>{} << QStringList{} << QString() << QStringList{datePrompt};
+        QTest::newRow("Konsole") << u"de"_s << u"BitBtnKonsole"_s << u"mc"_s << Inputs{} << QList<bool>{}
+                                 << QStringList{u"--noclose"_s} << u"mc"_s << QStringList{};
+
+        QTest::newRow("en prompt") << u"en"_s << u"BitBtnIT"_s << QString() << Inputs{u"mc"_s} << QList<bool>{}
+                                   << skriptAufruf({u"1"_s, u"it"_s, u"mc"_s}) << u"mc"_s
+                                   << QStringList{u"input||This function must be a package name must be "
+                                                  u"entered!\rpackage-name:|"_s};
+        QTest::newRow("nl removal") << u"nl"_s << u"BitBtnRM"_s << u"mc"_s << Inputs{} << QList<bool>{true}
+                                    << skriptAufruf({u"1"_s, u"rm"_s, u"mc"_s}) << u"mc"_s
+                                    << QStringList{u"information|Information|Moet het programma nu echt verwijderd?"_s};
+        // A hand-edited code: no dialog at all, so what needs one never runs.
+        QTest::newRow("fr SR without name") << u"fr"_s << u"BitBtnSR"_s << QString() << Inputs{u"mc"_s}
+                                            << QList<bool>{} << QStringList{} << QString() << QStringList{};
+        QTest::newRow("fr SR with name") << u"fr"_s << u"BitBtnSR"_s << u"mc"_s << Inputs{} << QList<bool>{}
+                                         << skriptAufruf({u"0"_s, u"sr"_s, u"mc"_s}) << u"mc"_s << QStringList{};
+        QTest::newRow("fr RM") << u"fr"_s << u"BitBtnRM"_s << u"mc"_s << Inputs{} << QList<bool>{true}
+                               << QStringList{} << u"mc"_s << QStringList{};
+        QTest::newRow("fr LN") << u"fr"_s << u"BitBtnLN"_s << QString() << Inputs{u"2010-01-13"_s}
+                               << QList<bool>{} << QStringList{} << QString() << QStringList{};
+    }
+    void commands()
+    {
+        QFETCH(QString, sprache);
+        QFETCH(QString, knopf);
+        QFETCH(QString, feld);
+        QFETCH(QList<std::optional<QString>>, eingaben);
+        QFETCH(QList<bool>, antworten);
+        QFETCH(QStringList, argumente);
+        QFETCH(QString, feldDanach);
+        QFETCH(QStringList, dialoge);
+
+        Sprache = sprache.toStdString();
+        StandIn konsole(u"konsole"_s);
+        konsole.clear();
+        FakeDialogs fake;
+        fake.inputAnswers = eingaben;
+        fake.informationAnswers = antworten;
+        form->EditPaketName->setText(feld);
+
+        button(knopf)->click();
+
+        QCOMPARE(fake.shown, dialoge);
+        const QList<QStringList> calls = konsole.calls();
+        if (argumente.isEmpty())
+            QCOMPARE(calls, QList<QStringList>{});
+        else
+            QCOMPARE(calls, QList<QStringList>{argumente});
+        QCOMPARE(form->EditPaketName->text(), feldDanach);
+    }
+
+    // The launch waits until the terminal has ended.
+    void launchWaits()
+    {
+        StandIn konsole(u"konsole"_s, "sleep 0.3; : > /tmp/standins/ended");
+        konsole.clear();
+        QFile::remove(u"/tmp/standins/ended"_s);
+        FakeDialogs fake;
+        form->BitBtnLI->click();
+        QVERIFY(QFile::exists(u"/tmp/standins/ended"_s));
+    }
+
+    void konsoleMissing_data()
+    {
+        QTest::addColumn<QString>("knopf");
+        QTest::newRow("command") << u"BitBtnLR"_s;
+        QTest::newRow("plain terminal") << u"BitBtnKonsole"_s;
+    }
+    void konsoleMissing()
+    {
+        QFETCH(QString, knopf);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", "/nonexistent");
+        FakeDialogs fake;
+        button(knopf)->click();
+        qputenv("PATH", path);
+        QCOMPARE(fake.shown, QStringList{u"error||Executable not found: \"konsole\""_s});
+
+        // Cancel ends the program (the fake throws instead of exiting).
+        fake.errorAnswer = false;
+        qputenv("PATH", "/nonexistent");
+        bool ended = false;
+        try {
+            Befta::runHandler([&] {
+                if (knopf == u"BitBtnKonsole"_s)
+                    form->BitBtnKonsoleClick(nullptr);
+                else
+                    form->BitBtnLRClick(nullptr);
+            });
+        } catch (const ProgramEnded &) {
+            ended = true;
+        }
+        qputenv("PATH", path);
+        QVERIFY(ended);
+    }
+};
+
+QTEST_MAIN(TestHauptfenster)
+#include "test_hauptfenster.moc"
