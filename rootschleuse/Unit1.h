@@ -2,7 +2,12 @@
 
 #include <QWidget>
 
-// Rootschleuse's only window; it is shown only after an error.
+// True at program start; false when the start script had to be written.
+extern bool Vorhanden;
+
+// Rootschleuse's only window. FormCreate ends the program on its normal
+// paths, so the window is shown only when an error escaped FormCreate and the
+// user went on from the error report.
 class TFormKDESU : public QWidget
 {
     Q_OBJECT
@@ -10,6 +15,11 @@ class TFormKDESU : public QWidget
 public:
     explicit TFormKDESU(QWidget *parent = nullptr);
 
+    // Shows the window at the top edge of the screen, centred across it.
+    void showAtTop();
+
+    // Writes the start script when needed, makes it executable, runs it in a
+    // hidden terminal, waits for that terminal and ends the program.
     void FormCreate(QObject *sender);
 };
 
