@@ -1,12 +1,125 @@
 #include "befehlsskript.h"
 
+#include "fehler.h"
+#include "safefile.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include <unistd.h>
+
 namespace Befehlsskript {
 
-std::string text(std::string_view) { return {}; }
-void MarkerReader::feed(std::string_view) {}
-Gelesen markerLesen(const char *) { return {}; }
-std::optional<std::string> markerLesen(int, const char *) { return {}; }
-std::string spracheAusUmgebung() { return "en"; }
-bool mussSchreiben(std::string_view, std::string_view) { return true; }
+namespace {
+constexpr std::string_view MarkerVorspann = "# 13.01.2010 - 60!   ><>   Sprache=";
+constexpr std::string_view Rumpf =
+    "echo \"Start PiSi-Skript - Bitte haben Sie etwas Geduld!\"\n"
+    "if [ \"$2\" = \"lu\" ]; then\n"
+    "sudo pisi ur\n"
+    "fi\n"
+    "if [ \"$1\" = \"0\" ]; then\n"
+    "pisi $2 $3 $4\n"
+    "else\n"
+    "sudo pisi $2 $3 $4\n"
+    "fi\n"
+    "echo \"Ende PiSi-Skript   ><>\"\n";
+
+constexpr std::size_t Stueck = 64 * 1024;
+
+// Closes the descriptor however the read ends.
+struct Schliesser
+{
+    int fd;
+    ~Schliesser() { ::close(fd); }
+};
+} // namespace
+
+std::string text(std::string_view sprache)
+{
+    std::string s = "#!/bin/bash\n";
+    s += MarkerVorspann;
+    s += sprache;
+    s += '\n';
+    s += Rumpf;
+    return s;
+}
+
+void MarkerReader::feed(std::string_view chunk)
+{
+    for (const char c : chunk) {
+        if (c == '\n' || c == '\r') {
+            // CRLF gives an empty line between, which changes nothing.
+            m_matched = 0;
+            m_codeLeft = 0;
+            m_lineDone = false;
+        } else if (m_codeLeft > 0) {
+            m_code->push_back(c);
+            --m_codeLeft;
+        } else if (!m_lineDone) {
+            if (c == Marker[m_matched]) {
+                if (++m_matched == Marker.size()) {
+                    m_code.emplace();
+                    m_codeLeft = 2;
+                    m_lineDone = true;
+                }
+            } else {
+                // The marker's first byte does not recur in it, so a failed
+                // match can only start again at this byte.
+                static_assert(Marker.find(Marker[0], 1) == std::string_view::npos);
+                m_matched = c == Marker[0] ? 1 : 0;
+            }
+        }
+    }
+}
+
+Gelesen markerLesen(const char *path)
+{
+    const int fd = Befta::openRegularForReading(path);
+    if (fd < 0)
+        return {};
+    const Schliesser schliesser{fd};
+    return {true, markerLesen(fd, path)};
+}
+
+std::optional<std::string> markerLesen(int fd, const char *path)
+{
+    MarkerReader reader;
+    std::string puffer(Stueck, '\0');
+    for (;;) {
+        const ssize_t n = ::read(fd, puffer.data(), puffer.size());
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int fehler = errno;
+            throw Befta::Fehler(std::string("Cannot read ") + path + ": " + std::strerror(fehler));
+        }
+        reader.feed(std::string_view(puffer.data(), static_cast<std::size_t>(n)));
+    }
+    return reader.code();
+}
+
+std::string spracheAusUmgebung()
+{
+    std::string_view wert;
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char *v = std::getenv(name);
+        if (v && *v) {
+            wert = v;
+            break;
+        }
+    }
+    const std::string_view sprache = wert.substr(0, 2);
+    if (sprache == "de" || sprache == "en" || sprache == "nl")
+        return std::string(sprache);
+    return "en";
+}
+
+bool mussSchreiben(std::string_view sprache, std::string_view spracheAlt)
+{
+    return sprache == "ge" || spracheAlt == ".." || spracheAlt != sprache;
+}
 
 } // namespace Befehlsskript

@@ -29,10 +29,11 @@ public:
 
 private:
     static constexpr std::string_view Marker = "Sprache=";
-    std::size_t m_matched = 0;  // bytes of Marker matched so far in this line
-    bool m_found = false;       // this line's marker is found; taking its code
-    bool m_lineDone = false;    // this line's marker and code are taken
-    std::string m_pending;      // the code being taken in this line
+    std::size_t m_matched = 0;   // bytes of Marker matched so far in this line
+    std::size_t m_codeLeft = 0;  // code bytes still to take from this line
+    bool m_lineDone = false;     // this line's marker is found; later ones do not count
+    // Filled as the code bytes arrive, so a code cut short by the end of the
+    // file needs no final call.
     std::optional<std::string> m_code;
 };
 
