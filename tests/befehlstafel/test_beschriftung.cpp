@@ -3,6 +3,7 @@
 // a switch fails half-way.
 #include "Unit1.h"
 #include "befehle.h"
+#include "captions.h"
 #include "fakedialogs.h"
 #include "fehler.h"
 #include "speedbutton.h"
@@ -364,6 +365,26 @@ private Q_SLOTS:
         QCOMPARE(dialogs->shown,
                  QStringList{u"message||PiSi-Skript.sh kann nicht anlegen werden! "
                              u"Bitte Verzeichnisse und Rechte prüfen!"_s});
+        pruefeSprache(*form, sprache);
+    }
+
+    // The caption step on its own: the exact codes only; "ge" counts as German,
+    // though FormCreate has replaced it before the step.
+    void codes_data()
+    {
+        QTest::addColumn<QByteArray>("code");
+        QTest::addColumn<QString>("sprache");
+        QTest::newRow("ge") << "ge"_ba << u"de"_s;
+        QTest::newRow("DE") << "DE"_ba << u"entwurf"_s;
+        QTest::newRow("e") << "e"_ba << u"entwurf"_s;
+        QTest::newRow("empty") << ""_ba << u"entwurf"_s;
+        QTest::newRow("nl and more") << "nlx"_ba << u"entwurf"_s;
+    }
+    void codes()
+    {
+        QFETCH(QByteArray, code);
+        QFETCH(QString, sprache);
+        Beschriftung::setzen(*form, code.toStdString());
         pruefeSprache(*form, sprache);
     }
 
