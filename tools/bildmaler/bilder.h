@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QImage>
+
+// Each function draws one picture from scratch; the same build always gives
+// the same pixels, so the committed files can be compared with a fresh run.
+
+// 64x64, a white kitten in an open orange box; everything drawn lies within
+// columns 14-49 and rows 2-61.
+QImage kaetzchen();
+
+enum class Flagge { Deutschland, England, Niederlande };
+
+// 32x32, the flag fills columns 1-30 and rows 5-26, opaque, with a soft
+// shadow around it.
+QImage flagge(Flagge land);
+
+// The window icon: at 32 pixels an indexed image of at most 16 colours, at
+// other sizes the same design smoothly drawn in ARGB.
+QImage symbol(int groesse);
