@@ -85,7 +85,7 @@ SpeedButton *flag(QWidget *parent, const char *name, QRect geometry, const QStri
     result->setObjectName(QLatin1StringView(name));
     result->setGeometry(geometry);
     result->setToolTip(hint);
-    result->setPicture(QPixmap(picture));
+    result->setPicture(QPixmap(picture, "PNG"));
     return result;
 }
 
@@ -108,7 +108,7 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
     setFont(italic);
 
     PanelInformation = panel(this, "PanelInformation", {16, 16, 808, 120}, QString(), Farben::clInfoBk());
-    const QPixmap kitten(u":/pictures/kaetzchen.png"_s);
+    const QPixmap kitten(u":/pictures/kaetzchen.png"_s, "PNG");
     ImagePiSi1 = image(PanelInformation, "ImagePiSi1", {272, 8, 58, 66}, kitten);
     ImagePiSi2 = image(PanelInformation, "ImagePiSi2", {480, 8, 58, 66}, kitten);
     SpeedButtonDeutsch = flag(PanelInformation, "SpeedButtonDeutsch", {688, 8, 31, 22}, u"Deutsch"_s,

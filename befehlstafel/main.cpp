@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPixmap>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -11,7 +12,8 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     application.setApplicationName(u"Befehlstafel"_s);
-    application.setWindowIcon(QIcon(u":/pictures/icon.png"_s));
+    // Naming the format spares the probe through every image plugin at start.
+    application.setWindowIcon(QIcon(QPixmap(u":/pictures/icon.png"_s, "PNG")));
 
     TFormBefehlstafel formBefehlstafel;
     FormBefehlstafel = &formBefehlstafel;
