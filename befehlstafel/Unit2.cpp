@@ -1,21 +1,113 @@
 #include "Unit2.h"
 
+#include "befehlsskript.h"
+#include "errorreport.h"
+#include "farben.h"
+#include "hilfetexte.h"
+#include "safefile.h"
+
 #include <QEvent>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
 
 std::string HilfeSprache = "ge";
 std::string HilfeStatus = "ge";
 TFormInfo *FormInfo = nullptr;
 
-TFormInfo::TFormInfo(QWidget *parent) : QDialog(parent)
+namespace {
+
+// Closes a descriptor when the reading ends, also through an error.
+class Schliesser
 {
+public:
+    explicit Schliesser(int fd) : m_fd(fd) {}
+    ~Schliesser()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Schliesser(const Schliesser &) = delete;
+    Schliesser &operator=(const Schliesser &) = delete;
+
+private:
+    int m_fd;
+};
+
+// Replaces the text of line NUMMER in place: no line is added or removed.
+void zeileErsetzen(QTextDocument *document, int nummer, const QString &text)
+{
+    const QTextBlock block = document->findBlockByNumber(nummer);
+    if (!block.isValid())
+        return;
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(text);
+}
+
+} // namespace
+
+TFormInfo::TFormInfo(QWidget *parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(u"FormInfo"_s);
+    setWindowTitle(u"Befehlstafel (Hilfe / Lizenz)"_s);
+    resize(675, 386);
+    QPalette windowPalette = palette();
+    windowPalette.setColor(QPalette::Window, Farben::clInfoBk());
+    setPalette(windowPalette);
+    setAutoFillBackground(true);
+
+    // No layout: the text keeps its place and size when the window is resized.
     MemoHilfeLizenz = new QPlainTextEdit(this);
+    MemoHilfeLizenz->setObjectName(u"MemoHilfeLizenz"_s);
+    MemoHilfeLizenz->setGeometry(16, 16, 641, 360);
+    MemoHilfeLizenz->setReadOnly(true);
+    MemoHilfeLizenz->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    MemoHilfeLizenz->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MemoHilfeLizenz->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MemoHilfeLizenz->setFocusPolicy(Qt::StrongFocus);
+    QPalette memoPalette = MemoHilfeLizenz->palette();
+    memoPalette.setColor(QPalette::Base, Farben::clMoneyGreen);
+    MemoHilfeLizenz->setPalette(memoPalette);
+    MemoHilfeLizenz->setPlainText(Hilfetexte::entwurf().join(u'\n'));
+    // Only lines are overwritten here, never undone.
+    MemoHilfeLizenz->document()->setUndoRedoEnabled(false);
+    MemoHilfeLizenz->setFocus();
 }
 
 void TFormInfo::FormCreate(QObject *) {}
-void TFormInfo::FormActivate(QObject *) {}
+
+void TFormInfo::FormActivate(QObject *)
+{
+    {
+        // Tried at every activation; after one failure the script is no
+        // longer read in this run, so the language of that moment stays.
+        const int fd = Befta::openRegularForReading(Befehlsskript::Pfad);
+        const Schliesser schliesser(fd);
+        if (fd < 0)
+            HilfeStatus = "..";
+        if (HilfeStatus != "..") {
+            if (const auto code = Befehlsskript::markerLesen(fd, Befehlsskript::Pfad))
+                HilfeSprache = *code;
+        }
+    }
+
+    const QStringList text = Hilfetexte::hilfe(HilfeSprache);
+    QTextDocument *const document = MemoHilfeLizenz->document();
+    for (int i = 0; i < text.size(); ++i)
+        zeileErsetzen(document, i, text.at(i));
+}
 
 bool TFormInfo::event(QEvent *event)
 {
-    return QDialog::event(event);
+    const bool result = QDialog::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        Befta::runHandler([this] { FormActivate(this); });
+    return result;
 }

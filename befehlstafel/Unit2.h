@@ -20,9 +20,11 @@ public:
     QPlainTextEdit *MemoHilfeLizenz;
 
     void FormCreate(QObject *sender);
+    // Reads the language from the command script and shows its help text.
     void FormActivate(QObject *sender);
 
 protected:
+    // Runs FormActivate at every activation of the window.
     bool event(QEvent *event) override;
 };
 

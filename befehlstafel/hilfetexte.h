@@ -6,11 +6,16 @@
 // The texts of the help and licence window.
 namespace Hilfetexte {
 
-// The 62 help lines of SPRACHE: German for "de" and "ge", English for "en",
+// Lines of each help text; the window replaces that many of its lines.
+inline constexpr int Hilfezeilen = 62;
+// Lines the window is designed with; the ones past the help text never change.
+inline constexpr int Entwurfszeilen = 74;
+
+// The help lines of SPRACHE: German for "de" and "ge", English for "en",
 // Dutch for "nl"; an empty list for any other code.
 QStringList hilfe(std::string_view sprache);
 
-// The 74 lines the window is designed with.
+// The lines the window is designed with.
 QStringList entwurf();
 
 } // namespace Hilfetexte
