@@ -1,0 +1,109 @@
+#!/bin/bash
+# The konsole adapter: which terminal each call reaches, with which
+# arguments and exit status, and that it never picks itself.
+source "${BASH_SOURCE[0]%/*}/lib.sh"
+sandbox "$@"
+
+# Stand-in terminals, each in a folder of its own; they record their name,
+# process id and arguments, and end with $FAKE_STATUS.
+t=/tmp/adapter
+a=$ADAPTER_DIR
+fake() {
+    mkdir -p "$t/$1"
+    cat >"$t/$1/$2" <<'EOF'
+#!/bin/bash
+printf -v line ' %q' "${0##*/}" "$@"
+printf '%s\n' "$$" >"$ADAPTER_PIDS"
+printf '%s\n' "${line# }" >>"$ADAPTER_CALLS"
+exit "${FAKE_STATUS:-0}"
+EOF
+    chmod 755 "$t/$1/$2"
+}
+fake k konsole
+fake x xterm
+fake e x-terminal-emulator
+fake run recorder
+# The adapter's folder through a link, the adapter under another name in
+# another folder, and the adapter started through a link that lies beside a
+# real terminal.
+ln -s "$a" "$t/link"
+mkdir "$t/alias" && ln -s "$a/konsole" "$t/alias/konsole"
+fake beside xterm && ln -s "$a/konsole" "$t/beside/konsole"
+export ADAPTER_CALLS=$t/calls ADAPTER_PIDS=$t/pids
+
+failures=0
+# check NAME PATH ARGS EXPECTED STATUS: runs "konsole ARGS" with PATH (both
+# given as shell words; EXPECTED too, empty when no terminal may be started)
+# and compares the terminal's record, the exit status, and that the adapter's
+# own process became the terminal (exec), as its callers wait for it.
+check() {
+    local name=$1 status=0 pid want got
+    local -a path args expected
+    eval "path=($2) args=($3) expected=($4)"
+    rm -f "$ADAPTER_CALLS" "$ADAPTER_PIDS" "$t/stderr"
+    PATH=$(IFS=:; echo "${path[*]}") konsole "${args[@]}" 2>"$t/stderr" &
+    pid=$!
+    wait "$pid" || status=$?
+    want=$( ((${#expected[@]} == 0)) || argv_line "${expected[@]}")
+    got=$(cat "$ADAPTER_CALLS" 2>/dev/null || true)
+    if [[ $got != "$want" || $status != "$5" ]]; then
+        echo "FAIL $name: status $status (expected $5), started:"$'\n'"  ${got:-nothing}"$'\n'"expected:"$'\n'"  ${want:-nothing}"
+        sed 's/^/  stderr: /' "$t/stderr"
+        failures=$((failures + 1))
+    elif [[ -n $want && $(<"$ADAPTER_PIDS") != "$pid" ]]; then
+        echo "FAIL $name: the terminal runs as process $(<"$ADAPTER_PIDS"), not as the adapter's $pid"
+        failures=$((failures + 1))
+    fi
+}
+
+s=/usr/lib/some/script
+# name | PATH | arguments | expected terminal call | exit status
+cases=(
+    "konsole first|\$a \$t/x \$t/k \$t/e|--noclose -e $s 'a b' ''|konsole --separate --noclose -e $s 'a b' ''|0"
+    "plain konsole|\$a \$t/k|--noclose|konsole --separate --noclose|0"
+    "xterm second|\$a \$t/e \$t/x|--noclose -e $s x|xterm -hold -e $s x|0"
+    "plain xterm|\$a \$t/x|--noclose|xterm|0"
+    "x-terminal-emulator last|\$a \$t/e|--noclose -e $s 'a b'|x-terminal-emulator -e /bin/bash -c '\"\$0\" \"\$@\"; read -r -p \"[Enter] \"' $s 'a b'|0"
+    "plain x-terminal-emulator|\$a \$t/e|--noclose|x-terminal-emulator|0"
+    "terminal status passes through|\$a \$t/x|--noclose -e $s|xterm -hold -e $s|5"
+    "own folder twice|\$a \$a \$t/x|--noclose|xterm|0"
+    "own folder through a link|\$t/link \$a \$t/x|--noclose|xterm|0"
+    "itself under another name|\$a \$t/alias \$t/x|--noclose|xterm|0"
+    "started through a link beside a terminal|\$t/beside|--noclose|xterm|0"
+    "background command|\$a \$t/k \$t/run|--background-mode -e recorder 'a b' ''|recorder 'a b' ''|0"
+    "background status passes through|\$a \$t/run \$t/k|--background-mode -e recorder|recorder|3"
+    "background command not found|\$a \$t/k \$t/run|--background-mode -e no-such-command||127"
+)
+for row in "${cases[@]}"; do
+    IFS='|' read -r name path args expected status <<<"$row"
+    # A terminal's or command's status must come back unchanged.
+    export FAKE_STATUS=$status
+    check "$name" "$path" "$args" "$expected" "$status"
+done
+export FAKE_STATUS=0
+
+# No terminal besides the adapter itself: a clear message and 127.
+check "none found" "\$a \$t/link \$t/alias" "--noclose -e $s" "" 127
+[[ $(<"$t/stderr") == "konsole: no terminal emulator found (looked for konsole, xterm, x-terminal-emulator)" ]] ||
+    { echo "FAIL none found: stderr is '$(<"$t/stderr")'"; failures=$((failures + 1)); }
+
+# Every other call: usage on stderr, exit 2, nothing started.
+for args in "" "--help" "-e $s" "--noclose -x $s" "--noclose -e" "--noclose $s" \
+    "--background-mode" "--background-mode -e" "--background-mode $s"; do
+    check "usage for '$args'" "\$a \$t/k" "$args" "" 2
+    grep -q '^usage: konsole --background-mode -e COMMAND' "$t/stderr" ||
+        { echo "FAIL usage for '$args': no usage message"; failures=$((failures + 1)); }
+done
+
+# The command given to x-terminal-emulator runs the script with exactly its
+# arguments, then waits for Enter.
+check "x-terminal-emulator command" "\$a \$t/e" "--noclose -e \$t/run/recorder 'a b' ''" \
+    "x-terminal-emulator -e /bin/bash -c '\"\$0\" \"\$@\"; read -r -p \"[Enter] \"' \$t/run/recorder 'a b' ''" 0
+eval "recorded=($(<"$ADAPTER_CALLS"))"
+rm "$ADAPTER_CALLS"
+echo | "${recorded[@]:2}" 2>/dev/null
+[[ $(<"$ADAPTER_CALLS") == "$(argv_line recorder 'a b' '')" ]] ||
+    { echo "FAIL x-terminal-emulator command ran: $(<"$ADAPTER_CALLS")"; failures=$((failures + 1)); }
+
+((failures == 0)) || fail "$failures adapter checks failed"
+echo "adapter: all checks passed"

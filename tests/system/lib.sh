@@ -1,0 +1,262 @@
+# Harness for the whole-program tests, sourced by the bash scripts beside it.
+# They run the real programs under Xvfb with the openbox window manager and
+# use them as a person would, with xdotool, while recording stand-ins take the
+# place of the terminal, sudo and pisi. The machine's own /tmp is never used.
+#
+# A test looks like this:
+#
+#   source "${BASH_SOURCE[0]%/*}/lib.sh"
+#   run_mode "${1-}"            # root or user: who runs the programs
+#   sandbox "$@"                # from here on: private /tmp and /mnt
+#   start_x
+#   PATH="$STANDIN_DIR:/usr/bin:/bin" start_as_user "$PROGRAM_DIR/Befehlstafel"
+#   win=$(wait_window '^Befehlstafel ')
+#   click_at "$win" 159 351
+#   wait_record pisi 'it mc'
+#
+# CTest hands over (see lib.cmake):
+#   BEFTA_BEFEHLSTAFEL, BEFTA_ROOTSCHLEUSE  the programs in the build tree
+#   BEFTA_ADAPTER                           the konsole adapter there
+#   BEFTA_ARTIFACTS                         a folder for screenshots
+# A test may set, before sandbox, where the copies go (blanks are fine):
+#   PROGRAM_DIR   Befehlstafel and Rootschleuse   (default /mnt/programs)
+#   ADAPTER_DIR   the adapter, as konsole         (default $PROGRAM_DIR/terminal)
+#   STANDIN_DIR   the stand-ins                   (default /mnt/standins)
+# The stand-ins write their records to $BEFTA_LOG/NAME.log (see
+# standins/record.sh for the format); every user may write there.
+
+set -euo pipefail
+
+BEFTA_LIB_DIR=$(cd "${BASH_SOURCE[0]%/*}" && pwd)
+BEFTA_LOG=/tmp/befta-log
+BEFTA_TEST=$(basename "$0" .sh)
+BEFTA_PIDS=()
+BEFTA_MODE=root
+
+# Who runs the programs: "root" runs them as the test's own user (root in CI),
+# "user" as nobody (65534). A user run needs root to switch users; without it
+# the test is skipped (exit 77, which lib.cmake registers as a skip).
+run_mode() {
+    case ${1-} in
+    root | user) BEFTA_MODE=$1 ;;
+    *) echo "usage: $0 root|user" >&2; exit 2 ;;
+    esac
+    if [[ $BEFTA_MODE == user && ${BEFTA_OUTER_UID:-$(id -u)} != 0 ]]; then
+        echo "skipped: only root can run the programs as another user"
+        exit 77
+    fi
+}
+
+# The uid the programs run as, in the current mode.
+user_uid() {
+    if [[ $BEFTA_MODE == user ]]; then echo 65534; else id -u; fi
+}
+
+# Re-runs the calling script through tests/private-tmp (a private mount
+# namespace with an empty tmpfs on /tmp), then, inside, puts a tmpfs on /mnt
+# and copies the programs, the adapter and the stand-ins there: the build
+# tree may lie where nobody cannot enter. Also gives the test an empty working
+# folder, /tmp/work, so that stray files show, and stops everything that the
+# test started when it ends.
+sandbox() {
+    if [[ ${BEFTA_SANDBOX-} != 1 ]]; then
+        BEFTA_OUTER_UID=$(id -u)
+        export BEFTA_SANDBOX=1 BEFTA_OUTER_UID
+        exec "$BEFTA_LIB_DIR/../private-tmp" /bin/bash "$0" "$@"
+    fi
+    trap befta_cleanup EXIT
+    umask 022
+    : "${PROGRAM_DIR:=/mnt/programs}" "${STANDIN_DIR:=/mnt/standins}"
+    : "${ADAPTER_DIR:=$PROGRAM_DIR/terminal}"
+    mount -t tmpfs -o mode=755,size=512m befta-mnt /mnt
+    mkdir -p "$PROGRAM_DIR" "$ADAPTER_DIR" "$STANDIN_DIR"
+    local program
+    for program in "${BEFTA_BEFEHLSTAFEL-}" "${BEFTA_ROOTSCHLEUSE-}"; do
+        if [[ -n $program ]]; then install -m 755 "$program" "$PROGRAM_DIR/"; fi
+    done
+    if [[ -n ${BEFTA_ADAPTER-} ]]; then install -m 755 "$BEFTA_ADAPTER" "$ADAPTER_DIR/konsole"; fi
+    install -m 755 "$BEFTA_LIB_DIR"/standins/* "$STANDIN_DIR/"
+    mkdir -m 1777 "$BEFTA_LOG" /tmp/work
+    mkdir -m 700 /tmp/home
+    install -d -m 700 -o "$(user_uid)" /tmp/home-nobody /tmp/runtime-user
+    export HOME=/tmp/home XDG_RUNTIME_DIR=/tmp/home BEFTA_LOG
+    unset QT_QPA_PLATFORM
+    cd /tmp/work
+}
+
+# Stops, last started first, every process that the test started.
+befta_cleanup() {
+    local i pid
+    for ((i = ${#BEFTA_PIDS[@]} - 1; i >= 0; i--)); do
+        pid=${BEFTA_PIDS[i]}
+        kill -TERM "$pid" 2>/dev/null || continue
+        wait_until 5 befta_gone "$pid" || kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+}
+
+befta_gone() { ! kill -0 "$1" 2>/dev/null; }
+
+# Starts Xvfb (1280x1024x24) on a free display, which it picks itself since
+# other tests run at the same time, and openbox on it; exports DISPLAY and
+# returns once both are up.
+start_x() {
+    local dir=/tmp/befta-x
+    mkdir -p "$dir"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac \
+        3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+    BEFTA_PIDS+=($!)
+    wait_until 30 test -s "$dir/display" || fail "Xvfb did not start: $(<"$dir/xvfb.log")"
+    DISPLAY=:$(<"$dir/display")
+    export DISPLAY
+    openbox --sm-disable >"$dir/openbox.log" 2>&1 &
+    BEFTA_PIDS+=($!)
+    wait_until 30 befta_wm_running || fail "openbox did not start: $(<"$dir/openbox.log")"
+}
+
+befta_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# Runs CMD in the foreground as the user of the current mode.
+run_as_user() {
+    if [[ $BEFTA_MODE == user && $(id -u) == 0 ]]; then
+        HOME=/tmp/home-nobody XDG_RUNTIME_DIR=/tmp/runtime-user \
+            setpriv --reuid=65534 --regid=65534 --clear-groups --inh-caps=-all -- "$@"
+    else
+        "$@"
+    fi
+}
+
+# Starts CMD in the background as the user of the current mode; its process
+# id (that of CMD itself) goes to BEFTA_STARTED, and it is stopped at the end.
+start_as_user() {
+    if [[ $BEFTA_MODE == user && $(id -u) == 0 ]]; then
+        HOME=/tmp/home-nobody XDG_RUNTIME_DIR=/tmp/runtime-user \
+            setpriv --reuid=65534 --regid=65534 --clear-groups --inh-caps=-all -- "$@" &
+    else
+        "$@" &
+    fi
+    BEFTA_STARTED=$!
+    BEFTA_PIDS+=("$BEFTA_STARTED")
+}
+
+# Prints a message on stderr, takes a screenshot if there is a display, and
+# ends the test with a failure.
+fail() {
+    echo "FAIL: $*" >&2
+    if [[ -n ${DISPLAY-} ]]; then
+        local shot
+        shot=$(artifact "failure-$BEFTA_TEST-${BEFTA_MODE-}.png")
+        screenshot "$shot" 2>/dev/null && echo "screen at failure: $shot" >&2
+    fi
+    exit 1
+}
+
+# The path for a file the test keeps: in BEFTA_ARTIFACTS when given, since
+# the private /tmp vanishes with the test.
+artifact() {
+    local dir=${BEFTA_ARTIFACTS:-/tmp/befta-artifacts}
+    mkdir -p "$dir"
+    printf '%s/%s\n' "$dir" "$1"
+}
+
+# wait_until SECONDS CMD...: true as soon as CMD succeeds, false after SECONDS.
+wait_until() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+# wait_file FILE [SECONDS]
+wait_file() {
+    wait_until "${2:-30}" test -e "$1" || fail "$1 did not appear"
+}
+
+# wait_window NAME_REGEX [SECONDS]: prints the id of the first visible window
+# whose title matches.
+wait_window() {
+    local ids
+    ids=$(timeout "${2:-30}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null) ||
+        fail "no window with a title matching /$1/ appeared"
+    printf '%s\n' "${ids%%$'\n'*}"
+}
+
+# wait_dialog PID [EXCLUDED_WINDOW...]: prints the id of a visible dialog
+# window of the process PID, other than the excluded ones; for dialogs whose
+# title is empty or not known.
+wait_dialog() {
+    local pid=$1 deadline=$((SECONDS + 30)) id
+    shift
+    while ((SECONDS < deadline)); do
+        for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+            [[ " $* " == *" $id "* ]] && continue
+            if xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG; then
+                printf '%s\n' "$id"
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
+    fail "no dialog of process $pid appeared"
+}
+
+befta_hidden() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# wait_gone WINDOW [SECONDS]: returns once the window is closed or hidden.
+wait_gone() {
+    wait_until "${2:-30}" befta_hidden "$1" || fail "window $1 is still open"
+}
+
+# Gives WINDOW the keyboard focus, as a click on its title bar would.
+focus_window() {
+    timeout 10 xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
+}
+
+# click_at WINDOW X Y: a left click at X,Y of the window's client area.
+click_at() {
+    xdotool mousemove --window "$1" "$2" "$3" sleep 0.2 click 1
+}
+
+# type_text TEXT: types TEXT into the focused window, key by key.
+type_text() {
+    xdotool type --delay 40 -- "$1"
+}
+
+# key KEY...: presses keys, as xdotool names them (Return, Escape, ctrl+a).
+key() {
+    xdotool key --delay 60 -- "$@"
+}
+
+# screenshot FILE [WINDOW]: the whole screen, or one window's client area.
+screenshot() {
+    import -window "${2:-root}" "$1"
+}
+
+# The record the stand-ins write for ARGS... (see standins/record.sh).
+argv_line() {
+    local line=
+    (($# == 0)) || printf -v line ' %q' "$@"
+    printf '%s\n' "${line# }"
+}
+
+befta_has_record() { [[ -f $BEFTA_LOG/$1.log ]] && grep -qxF -- "$2" "$BEFTA_LOG/$1.log"; }
+
+# wait_record NAME RECORD [SECONDS]: waits until NAME.log holds RECORD as a
+# line of its own.
+wait_record() {
+    wait_until "${3:-30}" befta_has_record "$1" "$2" ||
+        fail "$1.log has no record '$2'; it holds:"$'\n'"$(cat "$BEFTA_LOG/$1.log" 2>/dev/null)"
+}
+
+# expect_log NAME RECORD...: NAME.log holds exactly these records, in order
+# (none at all when no RECORD is given).
+expect_log() {
+    local name=$1 expected actual
+    shift
+    expected=$( (($# == 0)) || printf '%s\n' "$@")
+    actual=$(cat "$BEFTA_LOG/$name.log" 2>/dev/null || true)
+    [[ $actual == "$expected" ]] ||
+        fail "$name.log differs from what was expected:"$'\n'"$(diff <(echo "$expected") <(echo "$actual") || true)"
+}
