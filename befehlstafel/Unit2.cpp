@@ -75,16 +75,32 @@ TFormInfo::TFormInfo(QWidget *parent)
     QPalette memoPalette = MemoHilfeLizenz->palette();
     memoPalette.setColor(QPalette::Base, Farben::clMoneyGreen);
     MemoHilfeLizenz->setPalette(memoPalette);
+    MemoHilfeLizenz->setFocus();
+}
+
+void TFormInfo::entwurfEinsetzen()
+{
+    // Laying the text out costs a noticeable part of the start, so the hidden
+    // window gets it only when it is first needed.
+    if (m_entwurfGesetzt)
+        return;
+    m_entwurfGesetzt = true;
     MemoHilfeLizenz->setPlainText(Hilfetexte::entwurf().join(u'\n'));
     // Only lines are overwritten here, never undone.
     MemoHilfeLizenz->document()->setUndoRedoEnabled(false);
-    MemoHilfeLizenz->setFocus();
+}
+
+void TFormInfo::showEvent(QShowEvent *event)
+{
+    entwurfEinsetzen();
+    QDialog::showEvent(event);
 }
 
 void TFormInfo::FormCreate(QObject *) {}
 
 void TFormInfo::FormActivate(QObject *)
 {
+    entwurfEinsetzen();
     {
         // Tried at every activation; after one failure the script is no
         // longer read in this run, so the language of that moment stays.

@@ -26,6 +26,12 @@ public:
 protected:
     // Runs FormActivate at every activation of the window.
     bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Puts the design text in the first time the window needs it.
+    void entwurfEinsetzen();
+    bool m_entwurfGesetzt = false;
 };
 
 extern TFormInfo *FormInfo;
