@@ -37,7 +37,8 @@ scripts_ended() { [[ $(grep -c '^Ende PiSi-Skript' "$BEFTA_LOG/terminal.out" 2>/
 expect_run() {
     runs=$((runs + 1))
     wait_record konsole "$(argv_line --noclose -e /tmp/./PiSi-Skript.sh "$@")"
-    wait_until 30 scripts_ended "$runs" || fail "script run $runs did not end"
+    wait_until 30 scripts_ended "$runs" ||
+        fail "script run $runs did not end; the terminal shows:"$'\n'"$(cat "$BEFTA_LOG/terminal.out" 2>/dev/null)"
 }
 
 # answer_dialog TEXT KEY: answers the next dialog of the program.

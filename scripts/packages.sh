@@ -1,0 +1,30 @@
+# The Debian packages the project needs, in one place; sourced by scripts/run
+# and scripts/test.
+
+# To build: compiler, CMake with Ninja, Qt 6 Widgets (its CMake files also
+# look for OpenGL).
+BEFTA_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev)
+# To run the tests: a virtual X server, a window manager, clicks and keys,
+# window and screen capture, private mount namespaces (unshare, setpriv) and
+# process tools.
+BEFTA_TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick util-linux procps)
+
+# befta_need_packages PACKAGE...: installs the ones that are missing when
+# run as root; otherwise prints the command to run and fails.
+befta_need_packages() {
+    local package missing=()
+    for package in "$@"; do
+        [[ $(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null) == installed ]] ||
+            missing+=("$package")
+    done
+    ((${#missing[@]} == 0)) && return 0
+    if [[ $(id -u) != 0 ]]; then
+        echo "Missing Debian packages. As root, run:" >&2
+        echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+        return 1
+    fi
+    echo "Installing missing Debian packages: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update
+    apt-get install -y --no-install-recommends "${missing[@]}"
+}
