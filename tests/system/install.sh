@@ -1,0 +1,159 @@
+#!/bin/bash
+# "cmake --install" of the build tree, twice: as a package build would do it
+# (DESTDIR, prefix /usr), and straight into a prefix whose name holds a blank,
+# a quote and a hyphen, where the launchers are run with stand-in programs.
+#
+#   install.sh CMAKE BUILD_DIR SOURCE_DIR
+#
+# Everything goes into a fresh temporary folder; nothing is written elsewhere.
+set -uo pipefail
+cmake=$1 build=$2 source=$3
+id=befta.befehlstafel.Befehlstafel
+
+for tool in desktop-file-validate:desktop-file-utils appstreamcli:appstream \
+            man:man-db lexgrog:man-db groff:groff-base col:bsdextrautils; do
+    command -v "${tool%%:*}" >/dev/null \
+        || { echo "${tool%%:*} is missing (Debian package ${tool#*:})"; exit 1; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/befta-install.XXXXXX") || exit 1
+trap 'rm -rf "$work"' EXIT
+failures=0
+# fail MESSAGE [DETAIL...]
+fail() {
+    printf 'FAIL: %s\n' "$1"
+    shift
+    (($# == 0)) || printf '%s\n' "$@" | sed 's/^/    /'
+    failures=$((failures + 1))
+}
+
+# install_tree PREFIX [DESTDIR]
+install_tree() {
+    DESTDIR=${2-} "$cmake" --install "$build" --prefix "$1" >"$work/install.log" 2>&1 \
+        || { cat "$work/install.log"; echo "FAIL: cmake --install --prefix $1"; exit 1; }
+}
+
+# --- The package build --------------------------------------------------------
+dest=$work/dest
+install_tree /usr "$dest"
+root=$dest/usr
+
+expected="bin/befehlstafel
+bin/rootschleuse
+libexec/befehlstafel/Befehlstafel
+libexec/befehlstafel/Rootschleuse
+libexec/befehlstafel/terminal/konsole
+share/applications/befta.befehlstafel.Befehlstafel.desktop
+share/applications/befta.befehlstafel.Rootschleuse.desktop
+share/icons/hicolor/128x128/apps/$id.png
+share/icons/hicolor/32x32/apps/$id.png
+share/man/man1/befehlstafel.1
+share/man/man1/rootschleuse.1
+share/metainfo/$id.metainfo.xml"
+got=$(cd "$dest" && find . ! -type d -printf '%P\n' | LC_ALL=C sort)
+[[ $got == "$(sed 's|^|usr/|' <<<"$expected" | LC_ALL=C sort)" ]] \
+    || fail "installed files differ from the expected list:" \
+            "$(diff <(sed 's|^|usr/|' <<<"$expected" | LC_ALL=C sort) - <<<"$got")"
+for f in bin/befehlstafel bin/rootschleuse libexec/befehlstafel/Befehlstafel \
+         libexec/befehlstafel/Rootschleuse libexec/befehlstafel/terminal/konsole; do
+    [[ -f $root/$f && -x $root/$f ]] || fail "$f is not an executable file"
+done
+
+# Installed files name final paths only; text files name no build or source
+# folder and keep no unconfigured @NAME@.
+leaks=$(grep -rlF -- "$dest" "$dest")
+[[ -z $leaks ]] || fail "files naming DESTDIR:" "$leaks"
+leaks=$(grep -rlIF -e "$build" -e "$source" "$dest")
+[[ -z $leaks ]] || fail "text files naming the build or source folder:" "$leaks"
+leaks=$(grep -rlIE '@[A-Za-z_]+@' "$dest")
+[[ -z $leaks ]] || fail "files with unconfigured placeholders:" "$leaks"
+
+# Menu entries: valid, each starting a launcher by name and showing the icon.
+for entry in "$root"/share/applications/*.desktop; do
+    name=${entry##*/}
+    out=$(desktop-file-validate --no-hints "$entry" 2>&1) && [[ -z $out ]] \
+        || fail "desktop-file-validate $name:" "$out"
+    exec_word=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+    [[ $exec_word != */* && -x $root/bin/$exec_word ]] \
+        || fail "$name starts '$exec_word', not a launcher in bin/"
+    icon=$(sed -n 's/^Icon=//p' "$entry")
+    for size in 32 128; do
+        png=$root/share/icons/hicolor/${size}x${size}/apps/$icon.png
+        read -r magic w1 w2 w3 w4 h1 h2 h3 h4 < <(od -An -tu1 -j12 -N12 "$png" 2>/dev/null \
+            | tr -s ' \n' ' ' | awk '{print $1$2$3$4, $5, $6, $7, $8, $9, $10, $11, $12}')
+        (( magic == 73726882 && (w1 << 24 | w2 << 16 | w3 << 8 | w4) == size \
+           && (h1 << 24 | h2 << 16 | h3 << 8 | h4) == size )) 2>/dev/null \
+            || fail "$name: icon '$icon' has no ${size}x${size} PNG in hicolor"
+    done
+done
+
+# AppStream: valid, and every launchable is an installed menu entry.
+metainfo=$root/share/metainfo/$id.metainfo.xml
+out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate:" "$out"
+grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's component id is not $id"
+launchables=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
+[[ $launchables == "$(cd "$root/share/applications" && ls)" ]] \
+    || fail "launchables differ from the menu entries:" "$launchables"
+
+# Man pages: no groff warnings, a NAME line that apropos can read, and the
+# folders named as installed.
+for page in befehlstafel rootschleuse; do
+    file=$root/share/man/man1/$page.1
+    out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$file" 2>&1 >/dev/null)
+    [[ $? == 0 && -z $out ]] || fail "man -l $page.1:" "$out"
+    lexgrog "$file" | grep -q ": \"$page - " || fail "$page.1 has no whatis line"
+done
+
+# --- Launchers, in a prefix with shell and roff characters ---------------------
+prefix="$work/befta o'dd-prefix"
+install_tree "$prefix"
+programs=$prefix/libexec/befehlstafel
+adapter=$programs/terminal
+
+# Stand-ins for the programs record what they were started with.
+for program in Befehlstafel Rootschleuse; do
+    cat >"$programs/$program" <<'STANDIN'
+#!/bin/sh
+{
+    printf 'program %s\n' "$0"
+    printf 'pid %s\n' "$$"
+    printf 'PATH %s\n' "$PATH"
+    printf 'konsole %s\n' "$(command -v konsole)"
+    printf 'args'
+    printf ' [%s]' "$@"
+    echo
+} >"$RECORD"
+STANDIN
+done
+
+# check NAME LAUNCHER PROGRAM PATH EXPECTED_PATH ARGS...
+check() {
+    local name=$1 launcher=$prefix/bin/$2 program=$3 path=$4 want_path=$5 pid want
+    shift 5
+    rm -f "$work/record"
+    RECORD=$work/record PATH=$path "$launcher" "$@" &
+    pid=$!
+    wait "$pid" || { fail "$name: the launcher failed"; return; }
+    want="program $programs/$program
+pid $pid
+PATH $want_path
+konsole $adapter/konsole
+args$(printf ' [%s]' "$@")"
+    [[ $(cat "$work/record" 2>/dev/null) == "$want" ]] \
+        || fail "$name: the program saw" "$(cat "$work/record" 2>/dev/null)" "expected" "$want"
+}
+# The adapter's konsole must win over one already on PATH.
+mkdir "$work/bin" && cp "$adapter/konsole" "$work/bin/konsole"
+check "befehlstafel" befehlstafel Befehlstafel "$work/bin:/usr/bin:/bin" \
+    "$adapter:$work/bin:/usr/bin:/bin" mc 'two words' '' '*' '$HOME' "it's"
+check "rootschleuse" rootschleuse Rootschleuse "/usr/bin:/bin" "$adapter:/usr/bin:/bin"
+check "empty PATH" befehlstafel Befehlstafel "" "$adapter" -platform offscreen
+
+for page in befehlstafel rootschleuse; do
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=250 man -l "$prefix/share/man/man1/$page.1" 2>&1 | col -b)
+    grep -qF "$adapter/konsole" <<<"$text" \
+        || fail "$page.1 does not name the adapter at $adapter/konsole"
+done
+
+echo "system_install: $failures failed"
+((failures == 0))
