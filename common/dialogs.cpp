@@ -1,17 +1,90 @@
 #include "dialogs.h"
-#include <cstdlib>
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
 namespace Befta {
+
 namespace {
-class QtDialogs : public Dialogs {
+
+// Texts are shown as they are, never read as rich text.
+int runMessageBox(QMessageBox::Icon icon, const QString &title, const QString &text,
+                  QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, title, text, buttons, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(defaultButton);
+    return box.exec();
+}
+
+class QtDialogs : public Dialogs
+{
 public:
-    void showMessage(const QString &) override {}
-    bool askInformation(const QString &) override { return false; }
-    std::optional<QString> inputQuery(const QString &, const QString &, const QString &) override { return {}; }
-    bool reportError(const QString &) override { return true; }
-    [[noreturn]] void endProgram() override { std::_Exit(0); }
+    void showMessage(const QString &text) override
+    {
+        runMessageBox(QMessageBox::NoIcon, QCoreApplication::applicationName(), text,
+                      QMessageBox::Ok, QMessageBox::Ok);
+    }
+
+    bool askInformation(const QString &text) override
+    {
+        // Cancel is the escape button, so Escape and closing are no Yes.
+        return runMessageBox(QMessageBox::Information, u"Information"_s, text,
+                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                             QMessageBox::Yes)
+            == QMessageBox::Yes;
+    }
+
+    std::optional<QString> inputQuery(const QString &title, const QString &prompt,
+                                      const QString &value) override
+    {
+        QInputDialog dialog(QApplication::activeWindow());
+        dialog.setInputMode(QInputDialog::TextInput);
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(QString(prompt).replace(u'\r', u'\n'));
+        if (QLabel *label = dialog.findChild<QLabel *>())
+            label->setTextFormat(Qt::PlainText);
+        dialog.setTextValue(value);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.textValue();
+    }
+
+    bool reportError(const QString &text) override
+    {
+        return runMessageBox(QMessageBox::Critical, QCoreApplication::applicationName(), text,
+                             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
+            == QMessageBox::Ok;
+    }
+
+    [[noreturn]] void endProgram() override
+    {
+        // Qt's own threads are running: leave without static destructors.
+        std::fflush(nullptr);
+        ::_exit(0);
+    }
 };
+
 Dialogs *current = nullptr;
+
+} // namespace
+
+Dialogs &dialogs()
+{
+    static QtDialogs qtDialogs;
+    return current ? *current : qtDialogs;
 }
-Dialogs &dialogs() { static QtDialogs qt; return current ? *current : qt; }
-void setDialogs(Dialogs *d) { current = d; }
+
+void setDialogs(Dialogs *replacement)
+{
+    current = replacement;
 }
+
+} // namespace Befta

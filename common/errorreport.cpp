@@ -1,4 +1,27 @@
 #include "errorreport.h"
+
+#include "dialogs.h"
+
+#include <QString>
+#include <exception>
+
+using namespace Qt::Literals::StringLiterals;
+
 namespace Befta {
-void runHandler(const std::function<void()> &handler) { handler(); }
+
+void runHandler(const std::function<void()> &handler)
+{
+    QString text;
+    try {
+        handler();
+        return;
+    } catch (const std::exception &error) { // Fehler among them
+        text = QString::fromUtf8(error.what());
+    } catch (...) {
+        text = u"Unknown error"_s;
+    }
+    if (!dialogs().reportError(text))
+        dialogs().endProgram();
 }
+
+} // namespace Befta

@@ -1,0 +1,304 @@
+#include "fehler.h"
+#include "processlauncher.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+// Started with BEFTA_RECORD_DIR set, this executable is the recording
+// stand-in: it writes its argv (NUL-separated), its working directory and its
+// open descriptors there, sleeps BEFTA_RECORD_SLEEP_MS and writes "done" last.
+// A binary rather than a script, because a script never sees its argv[0].
+namespace {
+
+std::string openDescriptors()
+{
+    std::string list;
+    DIR *fds = ::opendir("/proc/self/fd");
+    if (!fds)
+        return "unreadable";
+    while (const dirent *entry = ::readdir(fds)) {
+        if (entry->d_name[0] == '.' || std::stoi(entry->d_name) == ::dirfd(fds))
+            continue;
+        list += std::string(entry->d_name) + ' ';
+    }
+    ::closedir(fds);
+    return list;
+}
+
+int record(const std::string &dir, int argc, char **argv)
+{
+    const std::string descriptors = openDescriptors();
+    std::ofstream(dir + "/fds") << descriptors;
+    char cwd[4096] = {};
+    std::ofstream(dir + "/cwd") << (::getcwd(cwd, sizeof cwd) ? cwd : "");
+    std::ofstream args(dir + "/argv");
+    for (int i = 0; i < argc; ++i)
+        args << argv[i] << '\0';
+    args.close();
+    if (const char *ms = std::getenv("BEFTA_RECORD_SLEEP_MS"))
+        ::usleep(static_cast<useconds_t>(std::atoi(ms)) * 1000);
+    std::ofstream(dir + "/done") << "done";
+    return 0;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool noChildLeft()
+{
+    return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
+}
+
+} // namespace
+
+class TestProcessLauncher : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void startsWithArgvEnvironmentAndNoExtraDescriptor_data();
+    void startsWithArgvEnvironmentAndNoExtraDescriptor();
+    void withoutWaitReturnsAtOnceAndLeavesNoZombie();
+    void programThatCannotRunIsSilent_data();
+    void programThatCannotRunIsSilent();
+    void notFound_data();
+    void notFound();
+    void forkFailure_data();
+    void forkFailure();
+
+private:
+    QString m_root;
+    QString m_record;
+    QTemporaryDir m_fixture{u"/tmp/launcher-XXXXXX"_s};
+    QByteArray m_savedPath = qgetenv("PATH");
+};
+
+void TestProcessLauncher::initTestCase()
+{
+    QVERIFY(m_fixture.isValid());
+    m_root = m_fixture.path();
+    QVERIFY(QDir(m_root).mkpath(u"bin"_s));
+    QVERIFY(QDir(m_root).mkpath(u"work"_s));
+    QVERIFY(QFile::link(QCoreApplication::applicationFilePath(), m_root + u"/bin/befta-recorder"_s));
+    QFile plain(m_root + u"/bin/not-executable"_s);
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.write("#!/bin/sh\ntouch \"$BEFTA_RECORD_DIR/done\"\n");
+    plain.close();
+    QVERIFY(plain.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+}
+
+void TestProcessLauncher::init()
+{
+    m_record = m_root + u'/' + QString::fromLatin1(QTest::currentTestFunction()) + u'-'
+        + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+    QDir(m_record).removeRecursively();
+    QVERIFY(QDir().mkpath(m_record));
+    qputenv("BEFTA_RECORD_DIR", m_record.toUtf8());
+    qputenv("PATH", "/nonexistent:" + m_root.toUtf8() + "/bin");
+    QVERIFY(QDir::setCurrent(m_root + u"/work"_s));
+}
+
+void TestProcessLauncher::cleanup()
+{
+    qunsetenv("BEFTA_RECORD_DIR");
+    qunsetenv("BEFTA_RECORD_SLEEP_MS");
+    qputenv("PATH", m_savedPath);
+}
+
+void TestProcessLauncher::startsWithArgvEnvironmentAndNoExtraDescriptor_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::newRow("searched on PATH") << u"befta-recorder"_s;
+    QTest::newRow("relative path") << u"../bin/befta-recorder"_s;
+}
+
+void TestProcessLauncher::startsWithArgvEnvironmentAndNoExtraDescriptor()
+{
+    QFETCH(QString, program);
+    qputenv("BEFTA_RECORD_SLEEP_MS", "300");
+
+    // A descriptor without close-on-exec, which the child must not inherit.
+    const int extra = ::fcntl(STDERR_FILENO, F_DUPFD, 3);
+    QVERIFY(extra >= 3);
+    QString expectedFds;
+    for (int fd = 0; fd <= 2; ++fd)
+        if (::fcntl(fd, F_GETFD) != -1)
+            expectedFds += QString::number(fd) + u' ';
+
+    Befta::ProcessLauncher launcher;
+    launcher.setCommandLine((program + u" \"two words\" 'x\"y' -s2010-01-13 "_s).toStdString());
+    launcher.setOptions(Befta::ProcessLauncher::WaitOnExit);
+    QElapsedTimer clock;
+    clock.start();
+    launcher.execute();
+    const qint64 elapsed = clock.elapsed();
+    ::close(extra);
+
+    QVERIFY2(QFile::exists(m_record + u"/done"_s), "returned before the program ended");
+    QVERIFY(elapsed >= 300);
+    const QList<QByteArray> argv = readFile(m_record + u"/argv"_s).split('\0');
+    QCOMPARE(argv, (QList<QByteArray>{program.toUtf8(), "two words", "x\"y", "-s2010-01-13", ""}));
+    QCOMPARE(QString::fromUtf8(readFile(m_record + u"/fds"_s)), expectedFds);
+    QCOMPARE(QString::fromUtf8(readFile(m_record + u"/cwd"_s)), m_root + u"/work"_s);
+    QVERIFY(noChildLeft());
+}
+
+void TestProcessLauncher::withoutWaitReturnsAtOnceAndLeavesNoZombie()
+{
+    qputenv("BEFTA_RECORD_SLEEP_MS", "3000");
+    Befta::ProcessLauncher launcher;
+    launcher.setCommandLine("befta-recorder background");
+    QElapsedTimer clock;
+    clock.start();
+    launcher.execute();
+    QVERIFY2(clock.elapsed() < 2000, "waited for the program");
+    QVERIFY2(noChildLeft(), "a child of the test process is left behind");
+
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_record + u"/done"_s), 15000);
+    QCOMPARE(readFile(m_record + u"/argv"_s), QByteArray("befta-recorder\0background\0", 26));
+}
+
+void TestProcessLauncher::programThatCannotRunIsSilent_data()
+{
+    QTest::addColumn<int>("options");
+    QTest::newRow("waiting") << int(Befta::ProcessLauncher::WaitOnExit);
+    QTest::newRow("not waiting") << int(Befta::ProcessLauncher::NoOptions);
+}
+
+void TestProcessLauncher::programThatCannotRunIsSilent()
+{
+    QFETCH(int, options);
+    // Found (it exists) but without execute permission. The child must end
+    // there and then; a child that returned from execute() would run the rest
+    // of this test as a second copy.
+    const pid_t self = ::getpid();
+    Befta::ProcessLauncher launcher;
+    launcher.setCommandLine("not-executable");
+    launcher.setOptions(options);
+    launcher.execute();
+    if (::getpid() != self) {
+        QFile(m_record + u"/stray"_s).open(QIODevice::WriteOnly);
+        ::_exit(0);
+    }
+    QTest::qWait(200);
+    QVERIFY2(!QFile::exists(m_record + u"/done"_s), "ran without execute permission");
+    QVERIFY(!QFile::exists(m_record + u"/stray"_s));
+    QVERIFY(noChildLeft());
+}
+
+void TestProcessLauncher::notFound_data()
+{
+    QTest::addColumn<QByteArray>("commandLine");
+    QTest::addColumn<QByteArray>("path"); // "-" for unset
+    QTest::addColumn<QByteArray>("message");
+
+    const QByteArray path = "/nonexistent:/bin:/usr/bin";
+    QTest::newRow("empty line") << ""_ba << path << "Executable not found: \"\""_ba;
+    QTest::newRow("separators only") << " \n\b "_ba << path << "Executable not found: \"\""_ba;
+    QTest::newRow("empty words before it")
+        << "'' \"\" befta-none"_ba << path << "Executable not found: \"befta-none\""_ba;
+    QTest::newRow("unknown word")
+        << "befta-no-such-program --x"_ba << path << "Executable not found: \"befta-no-such-program\""_ba;
+    QTest::newRow("quoted word") << "\"no such\" x"_ba << path << "Executable not found: \"no such\""_ba;
+    QTest::newRow("missing path")
+        << "/nonexistent/sh -c true"_ba << path << "Executable not found: \"/nonexistent/sh\""_ba;
+    QTest::newRow("directory") << "/tmp"_ba << path << "Executable not found: \"/tmp\""_ba;
+    QTest::newRow("PATH unset") << "sh -c true"_ba << "-"_ba << "Executable not found: \"sh\""_ba;
+    QTest::newRow("PATH empty") << "sh -c true"_ba << ""_ba << "Executable not found: \"sh\""_ba;
+}
+
+void TestProcessLauncher::notFound()
+{
+    QFETCH(QByteArray, commandLine);
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, message);
+    if (path == "-")
+        qunsetenv("PATH");
+    else
+        qputenv("PATH", path);
+    for (const int options : {int(Befta::ProcessLauncher::WaitOnExit), int(Befta::ProcessLauncher::NoOptions)}) {
+        Befta::ProcessLauncher launcher;
+        launcher.setCommandLine(commandLine.toStdString());
+        launcher.setOptions(options);
+        try {
+            launcher.execute();
+            QFAIL("no error");
+        } catch (const Befta::Fehler &error) {
+            QCOMPARE(QByteArray(error.what()), message);
+        }
+        QVERIFY(noChildLeft());
+    }
+}
+
+void TestProcessLauncher::forkFailure_data()
+{
+    QTest::addColumn<int>("options");
+    QTest::addColumn<int>("processLimit");
+    QTest::newRow("waiting") << int(Befta::ProcessLauncher::WaitOnExit) << 1;
+    QTest::newRow("not waiting") << int(Befta::ProcessLauncher::NoOptions) << 1;
+    QTest::newRow("not waiting, inner fork") << int(Befta::ProcessLauncher::NoOptions) << 2;
+}
+
+void TestProcessLauncher::forkFailure()
+{
+    QFETCH(int, options);
+    QFETCH(int, processLimit);
+    enum : int { Matched = 0, OtherText = 1, NoError = 2, CannotDrop = 3 };
+
+    // A fresh user with a process limit: the limit does not bind root, and a
+    // real user may already run processes of its own.
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        const struct rlimit limit{rlim_t(processLimit), rlim_t(processLimit)};
+        if (::setresgid(4242, 4242, 4242) != 0 || ::setresuid(4242, 4242, 4242) != 0
+            || ::setrlimit(RLIMIT_NPROC, &limit) != 0)
+            ::_exit(CannotDrop);
+        Befta::ProcessLauncher launcher;
+        launcher.setCommandLine("/bin/sh -c true");
+        launcher.setOptions(options);
+        try {
+            launcher.execute();
+        } catch (const Befta::Fehler &error) {
+            ::_exit(std::string(error.what()) == "Failed to Fork process" ? Matched : OtherText);
+        }
+        ::_exit(NoError);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    if (WEXITSTATUS(status) == CannotDrop)
+        QSKIP("needs root to run as a fresh user");
+    QCOMPARE(WEXITSTATUS(status), int(Matched));
+}
+
+int main(int argc, char **argv)
+{
+    if (const char *dir = std::getenv("BEFTA_RECORD_DIR"))
+        return record(dir, argc, argv);
+    QCoreApplication app(argc, argv);
+    TestProcessLauncher test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_processlauncher.moc"
