@@ -1,0 +1,64 @@
+#!/bin/bash
+# Rootschleuse without konsole on PATH: the error report shows the launcher's
+# error. OK goes on to the otherwise unseen window "   Rootschleuse", which
+# stays until it is closed; Cancel ends the program. Exit code 0 each time.
+#
+#   rootschleuse-fehler.sh root|user
+source "${BASH_SOURCE[0]%/*}/lib.sh"
+run_mode "${1-}"
+sandbox "$@"
+start_x
+
+export PATH=/usr/bin:/bin
+! command -v konsole >/dev/null || fail "this machine has a konsole on $PATH"
+
+finished() {
+    wait_until "${2:-30}" befta_gone "$1" || fail "Rootschleuse did not end"
+    local status=0
+    wait "$1" || status=$?
+    [[ $status == 0 ]] || fail "Rootschleuse ended with status $status"
+}
+
+# error_report PID: waits for the error report of PID and checks it.
+error_report() {
+    local dialog
+    dialog=$(wait_dialog "$1")
+    [[ $(xdotool getwindowname "$dialog") == Rootschleuse ]] ||
+        fail "the error report is titled '$(xdotool getwindowname "$dialog")'"
+    printf '%s\n' "$dialog"
+}
+
+start_as_user "$PROGRAM_DIR/Rootschleuse"
+rs=$BEFTA_STARTED
+dialog=$(error_report "$rs")
+sleep 0.5
+screenshot "$(artifact "rootschleuse-fehlerbericht-$BEFTA_MODE.png")"
+# Steps before the terminal calls have run: the script is there.
+[[ $(wc -l </tmp/KDESU-PiSi-Skript.sh) == 11 ]] || fail "the start script is not complete"
+
+focus_window "$dialog"
+key Return
+wait_gone "$dialog"
+win=$(wait_window '^   Rootschleuse$')
+sleep 0.5
+screenshot "$(artifact "rootschleuse-fenster-$BEFTA_MODE.png")"
+# 400x29 at the top edge, centred across the 1280 pixels of the screen.
+eval "$(xdotool getwindowgeometry --shell "$win")"
+[[ $WIDTH == 400 && $HEIGHT == 29 ]] || fail "the window is ${WIDTH}x$HEIGHT"
+((X + WIDTH / 2 >= 630 && X + WIDTH / 2 <= 650)) || fail "the window is not centred: x=$X"
+((Y < 60)) || fail "the window is not at the top: y=$Y"
+sleep 1
+kill -0 "$rs" 2>/dev/null || fail "Rootschleuse ended with its window open"
+focus_window "$win"
+key alt+F4
+finished "$rs"
+
+# Cancel ends the program at once, without the window.
+start_as_user "$PROGRAM_DIR/Rootschleuse"
+rs=$BEFTA_STARTED
+dialog=$(error_report "$rs")
+focus_window "$dialog"
+key Escape
+finished "$rs" 10
+! xdotool search --name '^   Rootschleuse$' >/dev/null 2>&1 || fail "the window showed after Cancel"
+echo "rootschleuse-fehler ($BEFTA_MODE): all checks passed"

@@ -1,0 +1,91 @@
+#!/bin/bash
+# Rootschleuse as a person starts it: it writes the start script, makes it
+# executable and runs it in a hidden terminal (the konsole stand-in execs the
+# command). As root the script replaces itself with the Befehlstafel beside
+# Rootschleuse, whose window then appears; as a user it hands itself to
+# kdesu. Rootschleuse waits for that and ends with exit code 0.
+#
+#   rootschleuse.sh root|user
+source "${BASH_SOURCE[0]%/*}/lib.sh"
+run_mode "${1-}"
+# Line 10 of the script must name this folder exactly.
+PROGRAM_DIR="/mnt/Programme 'von' Befta"
+sandbox "$@"
+start_x
+
+script=/tmp/KDESU-PiSi-Skript.sh
+kdesu=/usr/lib/kde4/libexec/kdesu
+export PATH="$STANDIN_DIR:/usr/bin:/bin"
+unset LC_ALL LC_MESSAGES LANG
+
+if [[ $BEFTA_MODE == user ]]; then
+    # A recording kdesu at its fixed path, seen only inside this namespace:
+    # an overlay on /usr/lib whose upper layer lies in the private /tmp.
+    [[ ! -e $kdesu ]] || fail "this machine has a $kdesu; the test would hide it"
+    mkdir -p /tmp/usr-lib/upper/kde4/libexec /tmp/usr-lib/work
+    cat >/tmp/usr-lib/upper/kde4/libexec/kdesu <<STANDIN
+#!/bin/bash
+source "$STANDIN_DIR/record.sh"
+record kdesu "\$@"
+STANDIN
+    chmod 755 /tmp/usr-lib/upper/kde4/libexec/kdesu
+    mount -t overlay befta-usr-lib \
+        -o lowerdir=/usr/lib,upperdir=/tmp/usr-lib/upper,workdir=/tmp/usr-lib/work /usr/lib
+fi
+
+# expect_script: the start script belongs to the user, is 755 and names the
+# Befehlstafel beside Rootschleuse.
+expect_script() {
+    [[ $(stat -c '%u %a' "$script") == "$(user_uid) 755" ]] ||
+        fail "the start script has owner and mode $(stat -c '%u %a' "$script")"
+    [[ $(sed -n 10p "$script") == "exec '/mnt/Programme '\\''von'\\'' Befta/Befehlstafel'" ]] ||
+        fail "line 10 of the start script is: $(sed -n 10p "$script")"
+}
+
+# finished PID [SECONDS]: the process has ended with exit code 0.
+finished() {
+    wait_until "${2:-30}" befta_gone "$1" || fail "Rootschleuse did not end"
+    local status=0
+    wait "$1" || status=$?
+    [[ $status == 0 ]] || fail "Rootschleuse ended with status $status"
+}
+
+no_window() {
+    ! xdotool search --name "$1" >/dev/null 2>&1 || fail "a window /$1/ is shown"
+}
+
+start_as_user "$PROGRAM_DIR/Rootschleuse"
+rs=$BEFTA_STARTED
+wait_record konsole '--background-mode -e chmod 755 /tmp/KDESU-PiSi-Skript.sh'
+wait_record konsole '--background-mode -e /tmp/./KDESU-PiSi-Skript.sh'
+
+if [[ $BEFTA_MODE == root ]]; then
+    win=$(wait_window '^Befehlstafel \(Befta')
+    expect_script
+    # Rootschleuse stays, hidden, while the program it started runs.
+    sleep 1
+    kill -0 "$rs" 2>/dev/null || fail "Rootschleuse ended while Befehlstafel still runs"
+    no_window '^   Rootschleuse$'
+    focus_window "$win"
+    key alt+F4
+    finished "$rs"
+    echo "rootschleuse (root): all checks passed"
+    exit 0
+fi
+
+finished "$rs"
+expect_script
+expect_log kdesu "$(argv_line "sh $script")"
+no_window 'Befehlstafel'
+no_window '^   Rootschleuse$'
+
+# Second start, now without kdesu: the script is used as it is, and
+# Rootschleuse ends quietly.
+inode=$(stat -c %i "$script")
+rm "$kdesu"
+start_as_user "$PROGRAM_DIR/Rootschleuse"
+finished "$BEFTA_STARTED"
+[[ $(stat -c %i "$script") == "$inode" ]] || fail "the start script was written again"
+expect_log kdesu "$(argv_line "sh $script")"
+no_window 'Rootschleuse'
+echo "rootschleuse (user): all checks passed"
