@@ -27,7 +27,8 @@ int createAnew(const char *path);
 bool removeEntry(const char *path);
 
 // Writes all of DATA, then closes FD (also on error). Throws Fehler naming
-// PATH when a write or the close fails.
+// PATH when a write or the close fails, in English whatever the locale:
+// Cannot write "/tmp/PiSi-Skript.sh": No space left on device
 void writeAndClose(int fd, std::string_view data, const char *path);
 
 // Opens PATH for reading when it is a regular file, without following a link
