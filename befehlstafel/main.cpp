@@ -1,5 +1,6 @@
 #include "Unit1.h"
 #include "Unit2.h"
+#include "bundledterminal.h"
 #include "errorreport.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ using namespace Qt::Literals::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    Befta::useBundledTerminal();
     QApplication application(argc, argv);
     application.setApplicationName(u"Befehlstafel"_s);
     // Naming the format spares the probe through every image plugin at start.

@@ -1,16 +1,19 @@
 #include "Unit1.h"
+#include "bundledterminal.h"
 #include "errorreport.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QPixmap>
 
 using namespace Qt::Literals::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    Befta::useBundledTerminal();
     QApplication application(argc, argv);
     application.setApplicationName(u"Rootschleuse"_s);
-    application.setWindowIcon(QIcon(u":/pictures/icon.png"_s));
+    application.setWindowIcon(QIcon(QPixmap(u":/pictures/icon.png"_s, "PNG")));
 
     TFormKDESU formKDESU;
     FormKDESU = &formKDESU;

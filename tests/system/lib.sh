@@ -20,7 +20,8 @@
 #   BEFTA_ARTIFACTS                         a folder for screenshots
 # A test may set, before sandbox, where the copies go (blanks are fine):
 #   PROGRAM_DIR   Befehlstafel and Rootschleuse   (default /mnt/programs)
-#   ADAPTER_DIR   the adapter, as konsole         (default $PROGRAM_DIR/terminal)
+#   ADAPTER_DIR   the adapter, as konsole         (default /mnt/terminal; under
+#                 $PROGRAM_DIR/terminal the programs put it first on PATH)
 #   STANDIN_DIR   the stand-ins                   (default /mnt/standins)
 # The stand-ins write their records to $BEFTA_LOG/NAME.log (see
 # standins/record.sh for the format); every user may write there.
@@ -67,7 +68,7 @@ sandbox() {
     trap befta_cleanup EXIT
     umask 022
     : "${PROGRAM_DIR:=/mnt/programs}" "${STANDIN_DIR:=/mnt/standins}"
-    : "${ADAPTER_DIR:=$PROGRAM_DIR/terminal}"
+    : "${ADAPTER_DIR:=/mnt/terminal}"
     mount -t tmpfs -o mode=755,size=512m befta-mnt /mnt
     mkdir -p "$PROGRAM_DIR" "$ADAPTER_DIR" "$STANDIN_DIR"
     local program

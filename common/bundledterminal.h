@@ -1,0 +1,12 @@
+#pragma once
+
+namespace Befta {
+
+// Puts the terminal adapter that is installed beside the running program
+// (in its folder's subfolder BEFTA_ADAPTER_SUBDIR) first on PATH, when it is
+// there and not already first. konsole is still looked up on PATH; this only
+// makes sure the adapter is found when the program was started with a PATH
+// that lacks it, as kdesu does for the root Befehlstafel.
+void useBundledTerminal();
+
+} // namespace Befta
