@@ -1,0 +1,25 @@
+#include "whole_marker.h"
+
+namespace Fuzz {
+
+std::optional<std::string> wholeMarker(std::string_view script)
+{
+    constexpr std::string_view marker = "Sprache=";
+    std::optional<std::string> code;
+    std::size_t begin = 0;
+    while (begin <= script.size()) {
+        std::size_t end = script.find_first_of("\r\n", begin);
+        if (end == std::string_view::npos)
+            end = script.size();
+        const std::string_view line = script.substr(begin, end - begin);
+        const std::size_t at = line.find(marker);
+        if (at != std::string_view::npos)
+            code = std::string(line.substr(at + marker.size(), 2));
+        if (end + 1 < script.size() && script[end] == '\r' && script[end + 1] == '\n')
+            ++end;
+        begin = end + 1;
+    }
+    return code;
+}
+
+} // namespace Fuzz

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Fuzz {
+
+// The language marker of a whole script in memory, read the plain way: cut
+// into lines at LF, CR and CRLF, take the first "Sprache=" of each line and
+// the up to two bytes after it; the last line with a marker decides.
+std::optional<std::string> wholeMarker(std::string_view script);
+
+} // namespace Fuzz
