@@ -6,8 +6,10 @@
 BEFTA_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev)
 # To run the tests: a virtual X server, a window manager, clicks and keys,
 # window and screen capture, private mount namespaces (unshare, setpriv) and
-# process tools.
-BEFTA_TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick util-linux procps)
+# process tools, a font for the offscreen platform, and the validators of
+# the installed menu entries, metainfo and man pages.
+BEFTA_TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick util-linux procps fonts-dejavu-core
+    desktop-file-utils appstream man-db groff-base bsdextrautils)
 
 # befta_need_packages PACKAGE...: installs the ones that are missing when
 # run as root; otherwise prints the command to run and fails.
