@@ -9,8 +9,10 @@ run_mode "${1-}"
 sandbox "$@"
 start_x
 
-export PATH=/usr/bin:/bin
-! command -v konsole >/dev/null || fail "this machine has a konsole on $PATH"
+# The program gets a PATH on which nothing at all is found, whatever this
+# machine has installed (a real konsole may be there).
+empty_path=/mnt/leer
+mkdir -p "$empty_path"
 
 finished() {
     wait_until "${2:-30}" befta_gone "$1" || fail "Rootschleuse did not end"
@@ -28,7 +30,7 @@ error_report() {
     printf '%s\n' "$dialog"
 }
 
-start_as_user "$PROGRAM_DIR/Rootschleuse"
+start_as_user env PATH="$empty_path" "$PROGRAM_DIR/Rootschleuse"
 rs=$BEFTA_STARTED
 dialog=$(error_report "$rs")
 sleep 0.5
@@ -54,7 +56,7 @@ key alt+F4
 finished "$rs"
 
 # Cancel ends the program at once, without the window.
-start_as_user "$PROGRAM_DIR/Rootschleuse"
+start_as_user env PATH="$empty_path" "$PROGRAM_DIR/Rootschleuse"
 rs=$BEFTA_STARTED
 dialog=$(error_report "$rs")
 focus_window "$dialog"
