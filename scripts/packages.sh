@@ -6,10 +6,11 @@
 BEFTA_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev)
 # To run the tests: a virtual X server, a window manager, clicks and keys,
 # window and screen capture, private mount namespaces (unshare, setpriv) and
-# process tools, a font for the offscreen platform, and the validators of
-# the installed menu entries, metainfo and man pages.
+# process tools, a font for the offscreen platform, the validators of the
+# installed menu entries, metainfo and man pages, and the real konsole that
+# one whole-program test runs behind the adapter (it needs no D-Bus session).
 BEFTA_TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick util-linux procps fonts-dejavu-core
-    desktop-file-utils appstream man-db groff-base bsdextrautils)
+    desktop-file-utils appstream man-db groff-base bsdextrautils konsole)
 
 # befta_need_packages PACKAGE...: installs the ones that are missing when
 # run as root; otherwise prints the command to run and fails.

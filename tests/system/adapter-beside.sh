@@ -1,0 +1,96 @@
+#!/bin/bash
+# Both programs find the konsole adapter in their folder's terminal/ when
+# PATH lacks it, as when the menu or kdesu starts them, and put it first.
+# The terminals on PATH are recording stand-ins: an xterm in the first
+# folder and a konsole in the second, both ahead of any real one in
+# /usr/bin. A program that called konsole directly would reach the stand-in
+# konsole with its own arguments; through the adapter, the stand-in sees
+# none of the background calls (the adapter runs them itself) and gets the
+# window calls with --separate, which only the adapter adds.
+#
+#   adapter-beside.sh root|user
+source "${BASH_SOURCE[0]%/*}/lib.sh"
+source "${BASH_SOURCE[0]%/*}/befehlstafel-layout.sh"
+run_mode "${1-}"
+PROGRAM_DIR=/mnt/befehlstafel
+ADAPTER_DIR=$PROGRAM_DIR/terminal
+sandbox "$@"
+start_x
+
+# terminal FOLDER NAME: a stand-in terminal that records its call in
+# NAME.log and, for "[--separate] --noclose -e SCRIPT ARGS...", runs the
+# script without input, its output going to terminal.out.
+terminal() {
+    mkdir -p "$1"
+    cat >"$1/$2" <<STANDIN
+#!/bin/bash
+source "$STANDIN_DIR/record.sh"
+record $2 "\$@"
+[[ \${1-} == --separate ]] && shift
+[[ \${1-} == --noclose && \${2-} == -e && \$# -ge 3 ]] || exit 0
+shift 2
+"\$@" </dev/null >>"\$BEFTA_LOG/terminal.out" 2>&1
+STANDIN
+    chmod 755 "$1/$2"
+}
+terminal /mnt/erste xterm
+terminal /mnt/zweite konsole
+# The harness's own konsole stand-in would record in the same log.
+rm "$STANDIN_DIR/konsole"
+export PATH="/mnt/erste:/mnt/zweite:$STANDIN_DIR:/usr/bin:/bin"
+unset LC_ALL LC_MESSAGES LANG
+
+script_mode() { [[ $(stat -c %a "$1" 2>/dev/null) == 755 ]]; }
+
+# ended PID: the process has ended with exit code 0.
+ended() {
+    wait_until 30 befta_gone "$1" || fail "$2 did not end"
+    local status=0
+    wait "$1" || status=$?
+    [[ $status == 0 ]] || fail "$2 ended with status $status"
+}
+
+# Befehlstafel: the adapter runs the permission step, and a click reaches
+# the stand-in konsole through it.
+start_as_user "$PROGRAM_DIR/Befehlstafel"
+app=$BEFTA_STARTED
+win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
+wait_until 30 script_mode /tmp/PiSi-Skript.sh || fail "/tmp/PiSi-Skript.sh did not become executable"
+click_control "$win" BitBtnLI
+wait_record pisi li
+expect_log konsole '--separate --noclose -e /tmp/./PiSi-Skript.sh 0 li'
+focus_window "$win"
+key alt+F4
+ended "$app" Befehlstafel
+
+# Rootschleuse: the adapter runs the permission step and the start script.
+# As root the script becomes the Befehlstafel beside it; as a user it hands
+# itself to kdesu, a recording stand-in at its fixed path seen only inside
+# this namespace (an overlay on /usr/lib whose upper layer lies in /tmp).
+if [[ $BEFTA_MODE == user ]]; then
+    mkdir -p /tmp/usr-lib/upper/kde4/libexec /tmp/usr-lib/work
+    cat >/tmp/usr-lib/upper/kde4/libexec/kdesu <<STANDIN
+#!/bin/bash
+source "$STANDIN_DIR/record.sh"
+record kdesu "\$@"
+STANDIN
+    chmod 755 /tmp/usr-lib/upper/kde4/libexec/kdesu
+    mount -t overlay befta-usr-lib \
+        -o lowerdir=/usr/lib,upperdir=/tmp/usr-lib/upper,workdir=/tmp/usr-lib/work /usr/lib
+fi
+start_as_user "$PROGRAM_DIR/Rootschleuse"
+rs=$BEFTA_STARTED
+if [[ $BEFTA_MODE == root ]]; then
+    win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
+    focus_window "$win"
+    key alt+F4
+else
+    wait_record kdesu "$(argv_line "sh /tmp/KDESU-PiSi-Skript.sh")"
+fi
+ended "$rs" Rootschleuse
+script_mode /tmp/KDESU-PiSi-Skript.sh || fail "the start script did not become executable"
+
+# Nothing but the one window call reached a terminal on PATH.
+expect_log konsole '--separate --noclose -e /tmp/./PiSi-Skript.sh 0 li'
+expect_log xterm
+echo "adapter-beside ($BEFTA_MODE): all checks passed"
