@@ -1,0 +1,66 @@
+#!/bin/bash
+# The interface language as a person switches it: the flags write the choice
+# into the command script, the dialogs follow it, the help window shows the
+# stored language, and the next start keeps it.
+#
+#   sprache.sh root|user
+source "${BASH_SOURCE[0]%/*}/lib.sh"
+source "${BASH_SOURCE[0]%/*}/befehlstafel-layout.sh"
+run_mode "${1-}"
+sandbox "$@"
+start_x
+
+export PATH="$STANDIN_DIR:/usr/bin:/bin"
+unset LC_ALL LC_MESSAGES LANG
+
+marker() { sed -n '2s/.*Sprache=//p' /tmp/PiSi-Skript.sh; }
+has_marker() { [[ $(marker) == "$1" ]]; }
+expect_marker() {
+    wait_until 10 has_marker "$1" || fail "the script's marker is '$(marker)', not '$1'"
+}
+
+start_as_user env LANG=de_DE.UTF-8 "$PROGRAM_DIR/Befehlstafel"
+app=$BEFTA_STARTED
+win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
+expect_marker de
+
+for flag in SpeedButtonEnglisch:en SpeedButtonNiederlaendisch:nl SpeedButtonDeutsch:de \
+    SpeedButtonEnglisch:en; do
+    click_control "$win" "${flag%%:*}"
+    expect_marker "${flag#*:}"
+    # The window caption never changes.
+    [[ $(xdotool getwindowname "$win") == 'Befehlstafel (Befta V. 1.4)' ]] ||
+        fail "the window caption changed to '$(xdotool getwindowname "$win")'"
+    screenshot "$(artifact "sprache-${flag#*:}-$BEFTA_MODE.png")" "$win"
+done
+
+# The same flag again writes nothing: a line added by hand survives.
+echo '# von Hand' >>/tmp/PiSi-Skript.sh
+click_control "$win" SpeedButtonEnglisch
+sleep 0.5
+[[ $(tail -n 1 /tmp/PiSi-Skript.sh) == '# von Hand' ]] || fail "the same flag wrote the script again"
+
+# The help window comes up modal over the main window and reads the script.
+click_control "$win" BitBtnLizenz
+help=$(wait_window '^Befehlstafel \(Hilfe / Lizenz\)$')
+sleep 0.5
+screenshot "$(artifact "hilfe-en-$BEFTA_MODE.png")" "$help"
+focus_window "$help"
+key Escape
+wait_gone "$help"
+
+# The language stays for the next start, whatever the environment says.
+click_control "$win" SpeedButtonNiederlaendisch
+expect_marker nl
+focus_window "$win"
+key alt+F4
+wait_until 10 befta_gone "$app" || fail "Befehlstafel did not end when its window was closed"
+status=0
+wait "$app" || status=$?
+[[ $status == 0 ]] || fail "Befehlstafel ended with status $status"
+
+start_as_user env LANG=de_DE.UTF-8 "$PROGRAM_DIR/Befehlstafel"
+win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
+expect_marker nl
+[[ $(grep -c 'Sprache=' /tmp/PiSi-Skript.sh) == 1 ]] || fail "the script was not written anew at start"
+echo "ok"
