@@ -25,10 +25,16 @@ bool isOwnPrivateFile(const struct stat &status)
 
 // The descriptor is kept only when it really is that file under this one
 // name: no hardlink to somebody else's file, nothing swapped in since lstat.
-bool isSoleOwnPrivateFile(int fd)
+// The path is looked at again after the descriptor: a hardlink that was
+// opened and then replaced leaves its target with one link, so the link
+// count of the descriptor alone would pass the other file.
+bool isSoleOwnPrivateFile(int fd, const char *path)
 {
     struct stat status;
-    return ::fstat(fd, &status) == 0 && isOwnPrivateFile(status) && status.st_nlink == 1;
+    struct stat atPath;
+    return ::fstat(fd, &status) == 0 && isOwnPrivateFile(status) && status.st_nlink == 1
+        && ::lstat(path, &atPath) == 0 && atPath.st_dev == status.st_dev
+        && atPath.st_ino == status.st_ino && atPath.st_nlink == 1;
 }
 
 int makeExecutable(int fd)
@@ -67,7 +73,7 @@ int openForRewrite(const char *path)
 
     // O_NONBLOCK: a FIFO put there after the lstat must not block the open.
     int fd = ::open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (fd >= 0 && !isSoleOwnPrivateFile(fd)) {
+    if (fd >= 0 && !isSoleOwnPrivateFile(fd, path)) {
         ::close(fd);
         fd = -1;
     }

@@ -12,8 +12,8 @@ namespace Befta {
 // Opens PATH for rewriting: removes an entry that is not a regular file of
 // the current user or that group or others may write, opens without
 // following a link and without truncating, checks the descriptor (regular,
-// own, one link, no group or other write) and otherwise removes the entry and
-// creates it once more exclusively. The file is then emptied and made 0755.
+// own, one link, no group or other write, still the file at PATH) and
+// otherwise removes the entry and creates it once more exclusively. The file is then emptied and made 0755.
 // Returns the descriptor, or -1 when the file cannot be created.
 int openForRewrite(const char *path);
 

@@ -11,8 +11,23 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
+
+// The test links with fstat wrapped (see common.cmake): the check of an
+// opened file runs through it, so a row can act right before that check,
+// where a swap by another process would fall.
+namespace {
+std::function<void()> g_beforeFstat;
+}
+extern "C" int __real_fstat(int fd, struct stat *status);
+extern "C" int __wrap_fstat(int fd, struct stat *status)
+{
+    if (const auto action = std::exchange(g_beforeFstat, nullptr))
+        action();
+    return __real_fstat(fd, status);
+}
 
 namespace {
 
@@ -90,6 +105,17 @@ const std::vector<Attack> &attacks()
         {"hardlink to another name",
          [] { return writeFile(kVictim, "precious\n", 0644) && ::link(kVictim, kPath) == 0; },
          Outcome::Replaced, Outcome::Replaced},
+        // Opened through the hardlink, then the link is replaced by a file:
+        // the victim has one link again when the descriptor is checked.
+        {"hardlink swapped for a file after the open",
+         [] {
+             g_beforeFstat = [] {
+                 writeFile("/tmp/swap", "swap\n", 0644);
+                 ::rename("/tmp/swap", kPath);
+             };
+             return writeFile(kVictim, "precious\n", 0644) && ::link(kVictim, kPath) == 0;
+         },
+         Outcome::Replaced, Outcome::Replaced},
         {"another user's file, as root", makeForeignFile, Outcome::Replaced, Outcome::Replaced,
          true},
         {"another user's file, as a plain user", makeForeignFile, Outcome::Refused,
@@ -103,6 +129,8 @@ void clearTmp()
     QDir(QString::fromUtf8(kPath)).removeRecursively();
     ::unlink(kPath);
     ::unlink(kVictim);
+    ::unlink("/tmp/swap");
+    g_beforeFstat = nullptr;
 }
 
 } // namespace
@@ -159,6 +187,7 @@ void TestSafeFile::attacks()
     else
         fd = create(kPath);
     ::alarm(0);
+    g_beforeFstat = nullptr;
 
     struct stat after{};
     const bool exists = ::lstat(kPath, &after) == 0;
