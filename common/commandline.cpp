@@ -72,9 +72,10 @@ std::optional<std::string> findProgram(const std::string &word, const char *path
         std::size_t end = entries.find(':', start);
         if (end == std::string_view::npos)
             end = entries.size();
-        std::string candidate(entries.substr(start, end - start));
-        if (candidate.empty())
-            candidate = ".";
+        std::string_view folder = entries.substr(start, end - start);
+        if (folder.empty())
+            folder = ".";
+        std::string candidate(folder);
         if (candidate.back() != '/')
             candidate += '/';
         candidate += word;
