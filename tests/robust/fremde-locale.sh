@@ -1,0 +1,44 @@
+#!/bin/bash
+# Befehlstafel started under X with locale values that are no UTF-8, and
+# with one close to the longest that execve passes on: each time it comes
+# up, takes its language from the first two bytes as always, runs a
+# command, and ends with exit code 0 when its window is closed.
+#
+#   fremde-locale.sh
+source "${BASH_SOURCE[0]%/*}/../system/lib.sh"
+source "${BASH_SOURCE[0]%/*}/../system/befehlstafel-layout.sh"
+run_mode root
+sandbox "$@"
+start_x
+
+export PATH="$STANDIN_DIR:/usr/bin:/bin"
+unset LC_ALL LC_MESSAGES LANG
+export BEFTA_SCRIPT_PATH=$STANDIN_DIR
+# LC_ALL of "de" and 120 KiB of 0xff bytes: below the 128 KiB that execve
+# takes for one string, so the terminal can still be started.
+lang=de$(head -c $((120 * 1024)) /dev/zero | tr '\0' '\377')
+
+# starte NAME LANGUAGE VARIABLE=VALUE...: one start, command and close.
+starte() {
+    local name=$1 sprache=$2 app win status=0
+    shift 2
+    rm -f /tmp/PiSi-Skript.sh "$BEFTA_LOG/pisi.log"
+    start_as_user env "$@" "$PROGRAM_DIR/Befehlstafel"
+    app=$BEFTA_STARTED
+    win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
+    [[ $(sed -n 2p /tmp/PiSi-Skript.sh) == *"Sprache=$sprache" ]] ||
+        fail "$name: the script holds $(sed -n 2p /tmp/PiSi-Skript.sh), not $sprache"
+    screenshot "$(artifact "fremde-locale-$name.png")" "$win"
+    click_control "$win" BitBtnLI
+    wait_record pisi li
+    focus_window "$win"
+    key alt+F4
+    wait_until 30 befta_gone "$app" || fail "$name: Befehlstafel did not end when its window was closed"
+    wait "$app" || status=$?
+    [[ $status == 0 ]] || fail "$name: Befehlstafel ended with status $status"
+    echo "$name: came up in $sprache, ran a command, ended with 0"
+}
+
+starte bytes en LANG=$'\xff\xfe' LC_MESSAGES=$'\xff'
+starte long de LC_ALL="$lang"
+echo "fremde-locale: all checks passed"
