@@ -8,6 +8,7 @@
 #include "fakedialogs.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QStringList>
 #include <QtTest>
 
