@@ -4,7 +4,10 @@
 #include "fehler.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,8 +21,9 @@ namespace {
 // Exit status of the intermediate process when it could not fork the program.
 constexpr int kInnerForkFailed = 71;
 
-// Between fork and exec only async-signal-safe calls are allowed (the
-// process has Qt's threads), so everything the child needs is ready here.
+// A child shares this process's memory until its exec (see startChild), so
+// it may make only async-signal-safe calls, and everything it needs is
+// ready here.
 struct ExecPlan
 {
     std::string path;
@@ -58,6 +62,72 @@ int waitFor(pid_t pid)
     return status;
 }
 
+// The stack a child runs on while it shares this process's memory.
+class ChildStack
+{
+public:
+    void *top()
+    {
+        const auto end = reinterpret_cast<std::uintptr_t>(m_memory.data() + m_memory.size());
+        return reinterpret_cast<void *>(end & ~std::uintptr_t(15));
+    }
+
+private:
+    std::vector<char> m_memory = std::vector<char>(64 * 1024);
+};
+
+struct Start
+{
+    const ExecPlan *plan;
+    sigset_t callerMask;
+    ChildStack *programStack; // for the program behind an intermediate process
+};
+
+// In a child: a handler of this process would run on this process's memory,
+// so every caught signal goes back to its default before the caller's signal
+// mask returns.
+void defaultSignals(const sigset_t &callerMask)
+{
+    struct sigaction byDefault{};
+    byDefault.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal) {
+        struct sigaction current{};
+        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_DFL
+            && current.sa_handler != SIG_IGN)
+            ::sigaction(signal, &byDefault, nullptr);
+    }
+    ::sigprocmask(SIG_SETMASK, &callerMask, nullptr);
+}
+
+int programChild(void *start)
+{
+    const Start &s = *static_cast<const Start *>(start);
+    defaultSignals(s.callerMask);
+    execInChild(*s.plan);
+}
+
+int intermediateChild(void *start)
+{
+    const Start &s = *static_cast<const Start *>(start);
+    const pid_t child = ::clone(programChild, s.programStack->top(), CLONE_VM | CLONE_VFORK | SIGCHLD, start);
+    ::_exit(child < 0 ? kInnerForkFailed : 0);
+}
+
+// Runs fn in a new process that shares this process's memory, on a stack of
+// its own, until it execs or ends; this thread waits until then, with every
+// signal blocked. A fork would copy the page tables of a Qt program, and each
+// page written afterwards would fault to be copied: at start that cost more
+// than building the whole window.
+pid_t startChild(int (*fn)(void *), Start &start, ChildStack &stack)
+{
+    sigset_t all;
+    ::sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &start.callerMask);
+    const pid_t child = ::clone(fn, stack.top(), CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
+    ::pthread_sigmask(SIG_SETMASK, &start.callerMask, nullptr);
+    return child;
+}
+
 [[noreturn]] void failedToFork()
 {
     throw Fehler("Failed to Fork process");
@@ -79,29 +149,23 @@ void ProcessLauncher::execute()
         plan.argv.push_back(word.data());
     plan.argv.push_back(nullptr);
 
+    ChildStack stack;
+    Start start{&plan, {}, nullptr};
     if (m_options & WaitOnExit) {
-        const pid_t child = ::fork();
+        const pid_t child = startChild(programChild, start, stack);
         if (child < 0)
             failedToFork();
-        if (child == 0)
-            execInChild(plan);
         waitFor(child);
         return;
     }
 
     // Without waiting, the program runs as a grandchild: the intermediate
     // process ends at once and is reaped here, so nothing is left to reap.
-    const pid_t intermediate = ::fork();
+    ChildStack programStack;
+    start.programStack = &programStack;
+    const pid_t intermediate = startChild(intermediateChild, start, stack);
     if (intermediate < 0)
         failedToFork();
-    if (intermediate == 0) {
-        const pid_t child = ::fork();
-        if (child < 0)
-            ::_exit(kInnerForkFailed);
-        if (child == 0)
-            execInChild(plan);
-        ::_exit(0);
-    }
     const int status = waitFor(intermediate);
     if (WIFEXITED(status) && WEXITSTATUS(status) == kInnerForkFailed)
         failedToFork();
