@@ -2,6 +2,7 @@
 
 #include "Unit2.h"
 #include "befehle.h"
+#include "bilder.h"
 #include "befehlsskript.h"
 #include "captions.h"
 #include "dialogs.h"
@@ -79,13 +80,13 @@ QLabel *image(QWidget *parent, const char *name, QRect geometry, const QPixmap &
 }
 
 SpeedButton *flag(QWidget *parent, const char *name, QRect geometry, const QString &hint,
-                  const QString &picture)
+                  const Bilder::Pixel &picture)
 {
     auto *result = new SpeedButton(parent);
     result->setObjectName(QLatin1StringView(name));
     result->setGeometry(geometry);
     result->setToolTip(hint);
-    result->setPicture(QPixmap(picture, "PNG"));
+    result->setPicture(Bilder::pixmap(picture));
     return result;
 }
 
@@ -108,15 +109,15 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
     setFont(italic);
 
     PanelInformation = panel(this, "PanelInformation", {16, 16, 808, 120}, QString(), Farben::clInfoBk());
-    const QPixmap kitten(u":/pictures/kaetzchen.png"_s, "PNG");
+    const QPixmap kitten = Bilder::pixmap(Bilder::kaetzchen);
     ImagePiSi1 = image(PanelInformation, "ImagePiSi1", {272, 8, 58, 66}, kitten);
     ImagePiSi2 = image(PanelInformation, "ImagePiSi2", {480, 8, 58, 66}, kitten);
     SpeedButtonDeutsch = flag(PanelInformation, "SpeedButtonDeutsch", {688, 8, 31, 22}, u"Deutsch"_s,
-                              u":/pictures/flagge-de.png"_s);
+                              Bilder::flaggeDeutsch);
     SpeedButtonEnglisch = flag(PanelInformation, "SpeedButtonEnglisch", {728, 8, 29, 22}, u"English"_s,
-                               u":/pictures/flagge-en.png"_s);
+                               Bilder::flaggeEnglisch);
     SpeedButtonNiederlaendisch = flag(PanelInformation, "SpeedButtonNiederlaendisch", {769, 8, 29, 22},
-                                      u"Netherland"_s, u":/pictures/flagge-nl.png"_s);
+                                      u"Netherland"_s, Bilder::flaggeNiederlaendisch);
     BitBtnKonsole = bitBtn(PanelInformation, "BitBtnKonsole", {16, 80, 254, 30}, u"Aufruf Konsole"_s,
                            QString());
     BitBtnHilfe = bitBtn(PanelInformation, "BitBtnHilfe", {280, 80, 254, 30}, u"Anzeige PiSi-Hilfe"_s,

@@ -1,11 +1,11 @@
 #include "Unit1.h"
 #include "Unit2.h"
+#include "bilder.h"
 #include "bundledterminal.h"
 #include "errorreport.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QPixmap>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -14,8 +14,7 @@ int main(int argc, char *argv[])
     Befta::useBundledTerminal();
     QApplication application(argc, argv);
     application.setApplicationName(u"Befehlstafel"_s);
-    // Naming the format spares the probe through every image plugin at start.
-    application.setWindowIcon(QIcon(QPixmap(u":/pictures/icon.png"_s, "PNG")));
+    application.setWindowIcon(QIcon(Bilder::pixmap(Bilder::symbol)));
 
     TFormBefehlstafel formBefehlstafel;
     FormBefehlstafel = &formBefehlstafel;
