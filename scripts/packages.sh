@@ -12,6 +12,11 @@ BEFTA_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libg
 BEFTA_TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick util-linux procps fonts-dejavu-core
     desktop-file-utils appstream man-db groff-base bsdextrautils konsole)
 
+# The benchmarks (scripts/bench-startup, scripts/bench-click) besides the
+# build: a virtual X server, window search, namespaces, and the X client
+# libraries their measuring tools use.
+BEFTA_BENCH_PACKAGES=(xvfb xdotool util-linux libxcb1-dev libxcb-xtest0-dev)
+
 # befta_need_packages PACKAGE...: installs the ones that are missing when
 # run as root; otherwise prints the command to run and fails.
 befta_need_packages() {
