@@ -117,11 +117,15 @@ inline int alsBenutzer(uid_t uid, const std::function<int()> &aktion)
 
 // Everything below /tmp but the script path itself and the stand-in's
 // folder, each with type, owner, mode, inode and content, one line each.
+// Folders mounted from elsewhere (the project, when it lies below /tmp) are
+// left out: the programs could not write there, and other tests do.
 inline QStringList bestand(const char *pfad)
 {
     namespace fs = std::filesystem;
     QStringList result;
     std::error_code fehler;
+    struct stat wurzel{};
+    ::stat("/tmp", &wurzel);
     for (fs::recursive_directory_iterator it("/tmp", fs::directory_options::skip_permission_denied,
                                              fehler), ende;
          it != ende; it.increment(fehler)) {
@@ -134,6 +138,10 @@ inline QStringList bestand(const char *pfad)
         struct stat s{};
         if (::lstat(p.c_str(), &s) != 0)
             continue;
+        if (s.st_dev != wurzel.st_dev) {
+            it.disable_recursion_pending();
+            continue;
+        }
         QByteArray eintrag = QByteArray::number(s.st_mode, 8) + ' ' + QByteArray::number(s.st_uid)
                              + ' ' + QByteArray::number(s.st_ino) + ' ';
         if (S_ISREG(s.st_mode))
