@@ -104,10 +104,6 @@ pisi_laeufe=$((laeufe + $(zaehle konsole.log '^--noclose -e /tmp/\./PiSi-Skript\
 [[ -z $(grep -v -e '^Start PiSi-Skript - Bitte haben Sie etwas Geduld!$' -e '^Ende PiSi-Skript   ><>$' \
     "$BEFTA_LOG/terminal.out") ]] || fail "the script printed more than its own lines: $(sort -u "$BEFTA_LOG/terminal.out")"
 
-focus_window "$win"
-key alt+F4
-wait_until 30 befta_gone "$app" || fail "Befehlstafel did not end when its window was closed"
-status=0
-wait "$app" || status=$?
-[[ $status == 0 ]] || fail "Befehlstafel ended with status $status"
+close_window "$win"
+expect_ended "$app" Befehlstafel
 echo "dauerlauf: all checks passed"

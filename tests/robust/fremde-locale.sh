@@ -31,8 +31,7 @@ starte() {
     screenshot "$(artifact "fremde-locale-$name.png")" "$win"
     click_control "$win" BitBtnLI
     wait_record pisi li
-    focus_window "$win"
-    key alt+F4
+    close_window "$win"
     wait_until 30 befta_gone "$app" || fail "$name: Befehlstafel did not end when its window was closed"
     wait "$app" || status=$?
     [[ $status == 0 ]] || fail "$name: Befehlstafel ended with status $status"

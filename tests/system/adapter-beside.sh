@@ -43,13 +43,6 @@ unset LC_ALL LC_MESSAGES LANG
 script_mode() { [[ $(stat -c %a "$1" 2>/dev/null) == 755 ]]; }
 
 # ended PID: the process has ended with exit code 0.
-ended() {
-    wait_until 30 befta_gone "$1" || fail "$2 did not end"
-    local status=0
-    wait "$1" || status=$?
-    [[ $status == 0 ]] || fail "$2 ended with status $status"
-}
-
 # Befehlstafel: the adapter runs the permission step, and a click reaches
 # the stand-in konsole through it.
 start_as_user "$PROGRAM_DIR/Befehlstafel"
@@ -59,35 +52,25 @@ wait_until 30 script_mode /tmp/PiSi-Skript.sh || fail "/tmp/PiSi-Skript.sh did n
 click_control "$win" BitBtnLI
 wait_record pisi li
 expect_log konsole '--separate --noclose -e /tmp/./PiSi-Skript.sh 0 li'
-focus_window "$win"
-key alt+F4
-ended "$app" Befehlstafel
+close_window "$win"
+expect_ended "$app" Befehlstafel
 
 # Rootschleuse: the adapter runs the permission step and the start script.
 # As root the script becomes the Befehlstafel beside it; as a user it hands
 # itself to kdesu, a recording stand-in at its fixed path seen only inside
 # this namespace (an overlay on /usr/lib whose upper layer lies in /tmp).
 if [[ $BEFTA_MODE == user ]]; then
-    mkdir -p /tmp/usr-lib/upper/kde4/libexec /tmp/usr-lib/work
-    cat >/tmp/usr-lib/upper/kde4/libexec/kdesu <<STANDIN
-#!/bin/bash
-source "$STANDIN_DIR/record.sh"
-record kdesu "\$@"
-STANDIN
-    chmod 755 /tmp/usr-lib/upper/kde4/libexec/kdesu
-    mount -t overlay befta-usr-lib \
-        -o lowerdir=/usr/lib,upperdir=/tmp/usr-lib/upper,workdir=/tmp/usr-lib/work /usr/lib
+    fake_kdesu
 fi
 start_as_user "$PROGRAM_DIR/Rootschleuse"
 rs=$BEFTA_STARTED
 if [[ $BEFTA_MODE == root ]]; then
     win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
-    focus_window "$win"
-    key alt+F4
+    close_window "$win"
 else
     wait_record kdesu "$(argv_line "sh /tmp/KDESU-PiSi-Skript.sh")"
 fi
-ended "$rs" Rootschleuse
+expect_ended "$rs" Rootschleuse
 script_mode /tmp/KDESU-PiSi-Skript.sh || fail "the start script did not become executable"
 
 # Nothing but the one window call reached a terminal on PATH.

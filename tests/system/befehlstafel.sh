@@ -122,10 +122,6 @@ tmp_after=$(ls -A /tmp | sort)
     fail "stray files in /tmp:"$'\n'"$(diff <(echo "$tmp_before") <(echo "$tmp_after") || true)"
 
 # Closing the window ends the program with exit code 0.
-focus_window "$win"
-key alt+F4
-wait_until 30 befta_gone "$app" || fail "Befehlstafel did not end when its window was closed"
-status=0
-wait "$app" || status=$?
-[[ $status == 0 ]] || fail "Befehlstafel ended with status $status"
+close_window "$win"
+expect_ended "$app" Befehlstafel
 echo "befehlstafel ($BEFTA_MODE): all checks passed"

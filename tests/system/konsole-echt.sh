@@ -93,10 +93,6 @@ expect_log pisi li ur
 expect_log sudo 'pisi ur'
 [[ -z $(konsole_windows) ]] || fail "a konsole window is left open"
 
-focus_window "$win"
-key alt+F4
-wait_until 30 befta_gone "$app" || fail "Befehlstafel did not end when its window was closed"
-status=0
-wait "$app" || status=$?
-[[ $status == 0 ]] || fail "Befehlstafel ended with status $status"
+close_window "$win"
+expect_ended "$app" Befehlstafel
 echo "konsole-echt ($BEFTA_MODE): all checks passed"

@@ -215,6 +215,35 @@ focus_window() {
     timeout 10 xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
 }
 
+# close_window WINDOW: closes the window as a person would, with alt+F4.
+close_window() {
+    focus_window "$1"
+    key alt+F4
+}
+
+# expect_ended PID NAME [SECONDS]: the program PID, started by this test,
+# ends within SECONDS (30) with exit code 0.
+expect_ended() {
+    wait_until "${3:-30}" befta_gone "$1" || fail "$2 did not end"
+    local status=0
+    wait "$1" || status=$?
+    [[ $status == 0 ]] || fail "$2 ended with status $status"
+}
+
+# fake_kdesu: a recording kdesu at its fixed KDE 4 path, seen only inside
+# this namespace: an overlay on /usr/lib whose upper layer lies in /tmp.
+fake_kdesu() {
+    mkdir -p /tmp/usr-lib/upper/kde4/libexec /tmp/usr-lib/work
+    cat >/tmp/usr-lib/upper/kde4/libexec/kdesu <<STANDIN
+#!/bin/bash
+source "$STANDIN_DIR/record.sh"
+record kdesu "\$@"
+STANDIN
+    chmod 755 /tmp/usr-lib/upper/kde4/libexec/kdesu
+    mount -t overlay befta-usr-lib \
+        -o lowerdir=/usr/lib,upperdir=/tmp/usr-lib/upper,workdir=/tmp/usr-lib/work /usr/lib
+}
+
 # click_at WINDOW X Y: a left click at X,Y of the window's client area.
 click_at() {
     xdotool mousemove --window "$1" "$2" "$3" sleep 0.2 click 1

@@ -14,13 +14,6 @@ start_x
 empty_path=/mnt/leer
 mkdir -p "$empty_path"
 
-finished() {
-    wait_until "${2:-30}" befta_gone "$1" || fail "Rootschleuse did not end"
-    local status=0
-    wait "$1" || status=$?
-    [[ $status == 0 ]] || fail "Rootschleuse ended with status $status"
-}
-
 # error_report PID: waits for the error report of PID and checks it.
 error_report() {
     local dialog
@@ -51,9 +44,8 @@ eval "$(xdotool getwindowgeometry --shell "$win")"
 ((Y < 60)) || fail "the window is not at the top: y=$Y"
 sleep 1
 kill -0 "$rs" 2>/dev/null || fail "Rootschleuse ended with its window open"
-focus_window "$win"
-key alt+F4
-finished "$rs"
+close_window "$win"
+expect_ended "$rs" Rootschleuse
 
 # Cancel ends the program at once, without the window.
 start_as_user env PATH="$empty_path" "$PROGRAM_DIR/Rootschleuse"
@@ -61,6 +53,6 @@ rs=$BEFTA_STARTED
 dialog=$(error_report "$rs")
 focus_window "$dialog"
 key Escape
-finished "$rs" 10
+expect_ended "$rs" Rootschleuse 10
 ! xdotool search --name '^   Rootschleuse$' >/dev/null 2>&1 || fail "the window showed after Cancel"
 echo "rootschleuse-fehler ($BEFTA_MODE): all checks passed"

@@ -22,15 +22,7 @@ if [[ $BEFTA_MODE == user ]]; then
     # A recording kdesu at its fixed path, seen only inside this namespace:
     # an overlay on /usr/lib whose upper layer lies in the private /tmp.
     [[ ! -e $kdesu ]] || fail "this machine has a $kdesu; the test would hide it"
-    mkdir -p /tmp/usr-lib/upper/kde4/libexec /tmp/usr-lib/work
-    cat >/tmp/usr-lib/upper/kde4/libexec/kdesu <<STANDIN
-#!/bin/bash
-source "$STANDIN_DIR/record.sh"
-record kdesu "\$@"
-STANDIN
-    chmod 755 /tmp/usr-lib/upper/kde4/libexec/kdesu
-    mount -t overlay befta-usr-lib \
-        -o lowerdir=/usr/lib,upperdir=/tmp/usr-lib/upper,workdir=/tmp/usr-lib/work /usr/lib
+    fake_kdesu
 fi
 
 # expect_script: the start script belongs to the user, is 755 and names the
@@ -40,14 +32,6 @@ expect_script() {
         fail "the start script has owner and mode $(stat -c '%u %a' "$script")"
     [[ $(sed -n 10p "$script") == "exec '/mnt/Programme '\\''von'\\'' Befta/Befehlstafel'" ]] ||
         fail "line 10 of the start script is: $(sed -n 10p "$script")"
-}
-
-# finished PID [SECONDS]: the process has ended with exit code 0.
-finished() {
-    wait_until "${2:-30}" befta_gone "$1" || fail "Rootschleuse did not end"
-    local status=0
-    wait "$1" || status=$?
-    [[ $status == 0 ]] || fail "Rootschleuse ended with status $status"
 }
 
 no_window() {
@@ -66,14 +50,13 @@ if [[ $BEFTA_MODE == root ]]; then
     sleep 1
     kill -0 "$rs" 2>/dev/null || fail "Rootschleuse ended while Befehlstafel still runs"
     no_window '^   Rootschleuse$'
-    focus_window "$win"
-    key alt+F4
-    finished "$rs"
+    close_window "$win"
+    expect_ended "$rs" Rootschleuse
     echo "rootschleuse (root): all checks passed"
     exit 0
 fi
 
-finished "$rs"
+expect_ended "$rs" Rootschleuse
 expect_script
 expect_log kdesu "$(argv_line "sh $script")"
 no_window 'Befehlstafel'
@@ -84,7 +67,7 @@ no_window '^   Rootschleuse$'
 inode=$(stat -c %i "$script")
 rm "$kdesu"
 start_as_user "$PROGRAM_DIR/Rootschleuse"
-finished "$BEFTA_STARTED"
+expect_ended "$BEFTA_STARTED" Rootschleuse
 [[ $(stat -c %i "$script") == "$inode" ]] || fail "the start script was written again"
 expect_log kdesu "$(argv_line "sh $script")"
 no_window 'Rootschleuse'

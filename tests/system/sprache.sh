@@ -52,12 +52,8 @@ wait_gone "$help"
 # The language stays for the next start, whatever the environment says.
 click_control "$win" SpeedButtonNiederlaendisch
 expect_marker nl
-focus_window "$win"
-key alt+F4
-wait_until 10 befta_gone "$app" || fail "Befehlstafel did not end when its window was closed"
-status=0
-wait "$app" || status=$?
-[[ $status == 0 ]] || fail "Befehlstafel ended with status $status"
+close_window "$win"
+expect_ended "$app" Befehlstafel 10
 
 start_as_user env LANG=de_DE.UTF-8 "$PROGRAM_DIR/Befehlstafel"
 win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
