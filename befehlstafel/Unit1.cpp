@@ -2,8 +2,8 @@
 
 #include "Unit2.h"
 #include "befehle.h"
-#include "bilder.h"
 #include "befehlsskript.h"
+#include "bilder.h"
 #include "captions.h"
 #include "dialogs.h"
 #include "errorreport.h"

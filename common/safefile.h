@@ -13,7 +13,8 @@ namespace Befta {
 // the current user or that group or others may write, opens without
 // following a link and without truncating, checks the descriptor (regular,
 // own, one link, no group or other write, still the file at PATH) and
-// otherwise removes the entry and creates it once more exclusively. The file is then emptied and made 0755.
+// otherwise removes the entry and creates it once more exclusively. The file
+// is then emptied and made 0755.
 // Returns the descriptor, or -1 when the file cannot be created.
 int openForRewrite(const char *path);
 
