@@ -15,28 +15,6 @@ namespace {
 
 constexpr int kCreateExclusive = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
 
-// A file we may rewrite in place: a regular file of ours that nobody else
-// can have written to.
-bool isOwnPrivateFile(const struct stat &status)
-{
-    return S_ISREG(status.st_mode) && status.st_uid == ::geteuid()
-        && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-
-// The descriptor is kept only when it really is that file under this one
-// name: no hardlink to somebody else's file, nothing swapped in since lstat.
-// The path is looked at again after the descriptor: a hardlink that was
-// opened and then replaced leaves its target with one link, so the link
-// count of the descriptor alone would pass the other file.
-bool isSoleOwnPrivateFile(int fd, const char *path)
-{
-    struct stat status;
-    struct stat atPath;
-    return ::fstat(fd, &status) == 0 && isOwnPrivateFile(status) && status.st_nlink == 1
-        && ::lstat(path, &atPath) == 0 && atPath.st_dev == status.st_dev
-        && atPath.st_ino == status.st_ino && atPath.st_nlink == 1;
-}
-
 int makeExecutable(int fd)
 {
     if (::fchmod(fd, 0755) != 0) {
@@ -67,28 +45,13 @@ bool removeEntry(const char *path)
 
 int openForRewrite(const char *path)
 {
-    struct stat status;
-    if (::lstat(path, &status) == 0 && !isOwnPrivateFile(status) && !removeEntry(path))
-        return -1;
-
-    // O_NONBLOCK: a FIFO put there after the lstat must not block the open.
-    int fd = ::open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (fd >= 0 && !isSoleOwnPrivateFile(fd, path)) {
-        ::close(fd);
-        fd = -1;
-    }
-    if (fd < 0) {
-        removeEntry(path);
-        fd = ::open(path, kCreateExclusive, 0600);
-        if (fd < 0)
-            return -1;
-    }
-
-    if (::ftruncate(fd, 0) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return makeExecutable(fd);
+    // The script is never written in place. Checking an entry and then
+    // opening it leaves a gap in which another name can be swapped in, and
+    // while a rename replaces a hardlink even its link count reads one, so no
+    // check of an opened file can tell it apart from ours. A file made anew
+    // exclusively is ours alone; a terminal still running the old script goes
+    // on reading its own copy.
+    return createAnew(path);
 }
 
 int createAnew(const char *path)

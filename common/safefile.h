@@ -9,12 +9,10 @@ namespace Befta {
 // script is made rwxr-xr-x through its descriptor before anything is written,
 // so it is executable before anything runs it.
 
-// Opens PATH for rewriting: removes an entry that is not a regular file of
-// the current user or that group or others may write, opens without
-// following a link and without truncating, checks the descriptor (regular,
-// own, one link, no group or other write, still the file at PATH) and
-// otherwise removes the entry and creates it once more exclusively. The file
-// is then emptied and made 0755.
+// Opens the script at PATH for rewriting: whatever entry is there (a file of
+// ours too) is removed, and the file is made anew exclusively, without
+// following a link, and 0755. Never writes into an existing file, so no link
+// or name swapped in at the path can make it write elsewhere.
 // Returns the descriptor, or -1 when the file cannot be created.
 int openForRewrite(const char *path);
 

@@ -34,7 +34,7 @@ namespace {
 const char *const kPath = "/tmp/PiSi-Skript.sh";
 const char *const kVictim = "/tmp/victim";
 
-enum class Outcome { Created, Rewritten, Replaced, Refused };
+enum class Outcome { Created, Replaced, Refused };
 
 QByteArray contentOf(const char *path)
 {
@@ -82,8 +82,9 @@ const std::vector<Attack> &attacks()
 {
     static const std::vector<Attack> table{
         {"absent", [] { return true; }, Outcome::Created, Outcome::Created},
+        // Even a file of ours is made anew, never written in place.
         {"own file 0644", [] { return writeFile(kPath, "old\n", 0644); },
-         Outcome::Rewritten, Outcome::Replaced},
+         Outcome::Replaced, Outcome::Replaced},
         {"own file 0666", [] { return writeFile(kPath, "old\n", 0666); },
          Outcome::Replaced, Outcome::Replaced},
         {"own file group-writable", [] { return writeFile(kPath, "old\n", 0664); },
@@ -207,8 +208,6 @@ void TestSafeFile::attacks()
         QCOMPARE(after.st_nlink, nlink_t(1));
         QCOMPARE(after.st_size, off_t(0));
         QCOMPARE(existed, outcome != Outcome::Created);
-        if (outcome == Outcome::Rewritten)
-            QCOMPARE(after.st_ino, before.st_ino);
         if (outcome == Outcome::Replaced)
             QVERIFY2(after.st_ino != before.st_ino, "old entry still in place");
         Befta::writeAndClose(fd, "new\n", kPath);

@@ -162,8 +162,9 @@ private Q_SLOTS:
         QTest::newRow("eigen 0755") << Eigen << 0755 << false << Behalten << 0755;
         QTest::newRow("eigen 0775") << Eigen << 0775 << false << Geschrieben << 0755;
         QTest::newRow("eigen 0757") << Eigen << 0757 << false << Geschrieben << 0755;
-        QTest::newRow("eigen 0644") << Eigen << 0644 << false << Behalten << 0755;
-        QTest::newRow("eigen 0400") << Eigen << 0400 << false << Behalten << 0755;
+        // A script of ours that cannot be run is written anew, not chmodded.
+        QTest::newRow("eigen 0644") << Eigen << 0644 << false << Geschrieben << 0755;
+        QTest::newRow("eigen 0400") << Eigen << 0400 << false << Geschrieben << 0755;
         QTest::newRow("root 0755, nobody") << Root << 0755 << true << Behalten << 0755;
         QTest::newRow("root 0600, nobody") << Root << 0600 << true << Abgelehnt << 0600;
         QTest::newRow("fremd, root") << Fremd << 0755 << false << Geschrieben << 0755;
@@ -229,7 +230,9 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(ausgang, Beendet);
-        QCOMPARE(Vorhanden, ergebnis == Behalten);
+        // A run as nobody sets Vorhanden in its child; the entry shows the outcome.
+        if (!alsNobody)
+            QCOMPARE(Vorhanden, ergebnis == Behalten);
         QVERIFY(S_ISREG(danach.st_mode));
         QCOMPARE(danach.st_mode & 07777, static_cast<mode_t>(modusDanach));
         QCOMPARE(danach.st_nlink, nlink_t(1));
