@@ -20,8 +20,11 @@ public:
         QDir().mkpath(folder);
         QFile script(folder + u'/' + name);
         QVERIFY(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        script.write("#!/bin/sh\n{ printf '%s' \"$0\"; for a; do printf '\\037%s' \"$a\"; done; "
-                     "printf '\\036'; } >> '" + m_log.toUtf8() + "'\n" + behaviour + "\n");
+        // The record is made first and then appended in one write, so the
+        // records of calls that run at the same time (a background call and
+        // a script run) never interleave.
+        script.write("#!/bin/sh\nrecord=$(printf '%s' \"$0\"; for a; do printf '\\037%s' \"$a\"; done; "
+                     "printf '\\036')\nprintf '%s' \"$record\" >> '" + m_log.toUtf8() + "'\n" + behaviour + "\n");
         script.close();
         QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                       | QFileDevice::ExeOwner | QFileDevice::ExeGroup
