@@ -1,7 +1,7 @@
 #include "captions.h"
 
-#include "Unit1.h"
-#include "panel.h"
+#include "mainwindow.h"
+#include "widgets/panel.h"
 
 #include <QLineEdit>
 #include <QPushButton>

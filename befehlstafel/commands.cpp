@@ -1,6 +1,6 @@
-#include "befehle.h"
+#include "commands.h"
 
-#include "befehlsskript.h"
+#include "commandscript.h"
 
 using namespace Qt::Literals::StringLiterals;
 

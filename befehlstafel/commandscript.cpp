@@ -1,6 +1,6 @@
-#include "befehlsskript.h"
+#include "commandscript.h"
 
-#include "fehler.h"
+#include "error.h"
 #include "safefile.h"
 
 #include <cerrno>

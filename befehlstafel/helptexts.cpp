@@ -1,4 +1,4 @@
-#include "hilfetexte.h"
+#include "helptexts.h"
 
 #include <iterator>
 #include <string_view>

@@ -1,9 +1,9 @@
-#include "Unit2.h"
+#include "helpwindow.h"
 
-#include "befehlsskript.h"
+#include "commandscript.h"
 #include "errorreport.h"
-#include "farben.h"
-#include "hilfetexte.h"
+#include "colours.h"
+#include "helptexts.h"
 #include "safefile.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "Unit1.h"
-#include "Unit2.h"
-#include "bilder.h"
+#include "mainwindow.h"
+#include "helpwindow.h"
+#include "pictures.h"
 #include "bundledterminal.h"
 #include "errorreport.h"
 

@@ -1,17 +1,17 @@
-#include "Unit1.h"
+#include "mainwindow.h"
 
-#include "Unit2.h"
-#include "befehle.h"
-#include "befehlsskript.h"
-#include "bilder.h"
+#include "helpwindow.h"
+#include "commands.h"
+#include "commandscript.h"
+#include "pictures.h"
 #include "captions.h"
 #include "dialogs.h"
 #include "errorreport.h"
-#include "farben.h"
-#include "panel.h"
+#include "colours.h"
+#include "widgets/panel.h"
 #include "processlauncher.h"
 #include "safefile.h"
-#include "speedbutton.h"
+#include "widgets/speedbutton.h"
 
 #include <QLineEdit>
 #include <QPushButton>

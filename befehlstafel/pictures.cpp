@@ -1,4 +1,4 @@
-#include "bilder.h"
+#include "pictures.h"
 
 #include <QImage>
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // The pictures of befehlstafel/pictures, built into the program as raw
-// pixels (the build converts the PNGs with pixelquelle). Decoding a PNG at
+// pixels (the build converts the PNGs with tools/embedpixels). Decoding a PNG at
 // start would go through Qt's image reader, which first scans and loads the
 // image format plugins: that took longer than building the window.
 namespace Bilder {

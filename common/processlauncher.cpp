@@ -1,7 +1,7 @@
 #include "processlauncher.h"
 
 #include "commandline.h"
-#include "fehler.h"
+#include "error.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,6 +1,6 @@
 #include "safefile.h"
 
-#include "fehler.h"
+#include "error.h"
 
 #include <cerrno>
 #include <cstring>

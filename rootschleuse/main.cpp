@@ -1,4 +1,4 @@
-#include "Unit1.h"
+#include "rootstarter.h"
 #include "bundledterminal.h"
 #include "errorreport.h"
 

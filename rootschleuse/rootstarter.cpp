@@ -1,9 +1,9 @@
-#include "Unit1.h"
+#include "rootstarter.h"
 
 #include "dialogs.h"
 #include "processlauncher.h"
 #include "safefile.h"
-#include "startskript.h"
+#include "startscript.h"
 
 #include <QScreen>
 

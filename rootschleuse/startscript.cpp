@@ -1,4 +1,4 @@
-#include "startskript.h"
+#include "startscript.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "befehlsskript.h"
+#include "commandscript.h"
 #include "harness.h"
 #include "whole_marker.h"
 

@@ -1,6 +1,6 @@
 #include "harness.h"
 #include "sh_words.h"
-#include "startskript.h"
+#include "startscript.h"
 
 #include <cerrno>
 

@@ -4,7 +4,7 @@
 # up, takes its language from the first two bytes as always, runs a
 # command, and ends with exit code 0 when its window is closed.
 #
-#   fremde-locale.sh
+#   odd-locale.sh
 source "${BASH_SOURCE[0]%/*}/../system/lib.sh"
 source "${BASH_SOURCE[0]%/*}/../system/befehlstafel-layout.sh"
 run_mode root
@@ -28,7 +28,7 @@ starte() {
     win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
     [[ $(sed -n 2p /tmp/PiSi-Skript.sh) == *"Sprache=$sprache" ]] ||
         fail "$name: the script holds $(sed -n 2p /tmp/PiSi-Skript.sh), not $sprache"
-    screenshot "$(artifact "fremde-locale-$name.png")" "$win"
+    screenshot "$(artifact "odd-locale-$name.png")" "$win"
     click_control "$win" BitBtnLI
     wait_record pisi li
     close_window "$win"
@@ -40,4 +40,4 @@ starte() {
 
 starte bytes en LANG=$'\xff\xfe' LC_MESSAGES=$'\xff'
 starte long de LC_ALL="$lang"
-echo "fremde-locale: all checks passed"
+echo "odd-locale: all checks passed"

@@ -5,7 +5,7 @@
 # zombie, no more descriptors than before, and its resident memory has not
 # grown beyond noise. The figures are printed.
 #
-#   dauerlauf.sh
+#   soak.sh
 source "${BASH_SOURCE[0]%/*}/../system/lib.sh"
 source "${BASH_SOURCE[0]%/*}/../system/befehlstafel-layout.sh"
 run_mode root
@@ -106,4 +106,4 @@ pisi_laeufe=$((laeufe + $(zaehle konsole.log '^--noclose -e /tmp/\./PiSi-Skript\
 
 close_window "$win"
 expect_ended "$app" Befehlstafel
-echo "dauerlauf: all checks passed"
+echo "soak: all checks passed"

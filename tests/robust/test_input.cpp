@@ -1,11 +1,11 @@
 // Befehlstafel against bad input: huge and binary command scripts, locale
 // values that are no UTF-8 or very long, and package names that are huge or
 // try to run something through the command script.
-#include "Unit1.h"
-#include "Unit2.h"
-#include "befehlsskript.h"
+#include "mainwindow.h"
+#include "helpwindow.h"
+#include "commandscript.h"
 #include "fakedialogs.h"
-#include "hilfetexte.h"
+#include "helptexts.h"
 #include "standin.h"
 
 #include <QElapsedTimer>
@@ -460,4 +460,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestEingaben)
-#include "test_eingaben.moc"
+#include "test_input.moc"

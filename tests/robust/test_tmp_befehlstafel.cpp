@@ -1,7 +1,7 @@
 // Befehlstafel's command script against a hostile /tmp (see tmp_angriffe.h).
-#include "Unit1.h"
-#include "befehlsskript.h"
-#include "tmp_angriffe.h"
+#include "mainwindow.h"
+#include "commandscript.h"
+#include "tmpattacks.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // Rootschleuse's start script against a hostile /tmp (see tmp_angriffe.h).
-#include "Unit1.h"
-#include "startskript.h"
-#include "tmp_angriffe.h"
+#include "rootstarter.h"
+#include "startscript.h"
+#include "tmpattacks.h"
 
 using namespace Qt::Literals::StringLiterals;
 

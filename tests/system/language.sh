@@ -3,7 +3,7 @@
 # into the command script, the dialogs follow it, the help window shows the
 # stored language, and the next start keeps it.
 #
-#   sprache.sh root|user
+#   language.sh root|user
 source "${BASH_SOURCE[0]%/*}/lib.sh"
 source "${BASH_SOURCE[0]%/*}/befehlstafel-layout.sh"
 run_mode "${1-}"
@@ -31,7 +31,7 @@ for flag in SpeedButtonEnglisch:en SpeedButtonNiederlaendisch:nl SpeedButtonDeut
     # The window caption never changes.
     [[ $(xdotool getwindowname "$win") == 'Befehlstafel (Befta V. 1.4)' ]] ||
         fail "the window caption changed to '$(xdotool getwindowname "$win")'"
-    screenshot "$(artifact "sprache-${flag#*:}-$BEFTA_MODE.png")" "$win"
+    screenshot "$(artifact "language-${flag#*:}-$BEFTA_MODE.png")" "$win"
 done
 
 # The same flag again writes nothing: a line added by hand survives.

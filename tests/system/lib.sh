@@ -14,7 +14,7 @@
 #   click_at "$win" 159 351
 #   wait_record pisi 'it mc'
 #
-# CTest hands over (see lib.cmake):
+# CTest hands over (see systemtest.cmake):
 #   BEFTA_BEFEHLSTAFEL, BEFTA_ROOTSCHLEUSE  the programs in the build tree
 #   BEFTA_ADAPTER                           the konsole adapter there
 #   BEFTA_ARTIFACTS                         a folder for screenshots
@@ -36,7 +36,7 @@ BEFTA_MODE=root
 
 # Who runs the programs: "root" runs them as the test's own user (root in CI),
 # "user" as nobody (65534). A user run needs root to switch users; without it
-# the test is skipped (exit 77, which lib.cmake registers as a skip).
+# the test is skipped (exit 77, which systemtest.cmake registers as a skip).
 run_mode() {
     case ${1-} in
     root | user) BEFTA_MODE=$1 ;;

@@ -6,7 +6,7 @@
 # window that stays open; the main window waits for it and takes clicks again
 # once the person has closed it. Only sudo and pisi are stand-ins.
 #
-#   konsole-echt.sh root|user
+#   real-konsole.sh root|user
 source "${BASH_SOURCE[0]%/*}/lib.sh"
 source "${BASH_SOURCE[0]%/*}/befehlstafel-layout.sh"
 run_mode "${1-}"
@@ -80,7 +80,7 @@ wait_record pisi li
 sleep 1
 befta_hidden "$first" && fail "the konsole window closed by itself"
 kill -0 "$(xdotool getwindowpid "$first")" 2>/dev/null || fail "konsole ended by itself"
-screenshot "$(artifact "konsole-echt-$BEFTA_MODE.png")"
+screenshot "$(artifact "real-konsole-$BEFTA_MODE.png")"
 close_konsole "$first"
 
 # The main window takes clicks again: a command that needs sudo opens a
@@ -95,4 +95,4 @@ expect_log sudo 'pisi ur'
 
 close_window "$win"
 expect_ended "$app" Befehlstafel
-echo "konsole-echt ($BEFTA_MODE): all checks passed"
+echo "real-konsole ($BEFTA_MODE): all checks passed"

@@ -3,7 +3,7 @@
 # error. OK goes on to the otherwise unseen window "   Rootschleuse", which
 # stays until it is closed; Cancel ends the program. Exit code 0 each time.
 #
-#   rootschleuse-fehler.sh root|user
+#   rootschleuse-error.sh root|user
 source "${BASH_SOURCE[0]%/*}/lib.sh"
 run_mode "${1-}"
 sandbox "$@"
@@ -27,7 +27,7 @@ start_as_user env PATH="$empty_path" "$PROGRAM_DIR/Rootschleuse"
 rs=$BEFTA_STARTED
 dialog=$(error_report "$rs")
 sleep 0.5
-screenshot "$(artifact "rootschleuse-fehlerbericht-$BEFTA_MODE.png")"
+screenshot "$(artifact "rootschleuse-error-report-$BEFTA_MODE.png")"
 # Steps before the terminal calls have run: the script is there.
 [[ $(wc -l </tmp/KDESU-PiSi-Skript.sh) == 11 ]] || fail "the start script is not complete"
 
@@ -55,4 +55,4 @@ focus_window "$dialog"
 key Escape
 expect_ended "$rs" Rootschleuse 10
 ! xdotool search --name '^   Rootschleuse$' >/dev/null 2>&1 || fail "the window showed after Cancel"
-echo "rootschleuse-fehler ($BEFTA_MODE): all checks passed"
+echo "rootschleuse-error ($BEFTA_MODE): all checks passed"

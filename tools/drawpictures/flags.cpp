@@ -1,7 +1,7 @@
 // The three language flags: each fills a 30x22 field at column 1, row 5 of a
 // 32x32 picture and casts a soft shadow that ends two pixels around it.
 
-#include "bilder.h"
+#include "drawings.h"
 
 #include <QColor>
 

@@ -3,7 +3,7 @@
 // the 32-pixel icon comes out crisp in a handful of colours and larger sizes
 // are the same shapes scaled up.
 
-#include "bilder.h"
+#include "drawings.h"
 
 #include <QList>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // A white kitten sitting in an open cardboard box, seen from the front. It is
 // shown on a pale yellow panel, so the white fur needs a dark outline.
 
-#include "bilder.h"
+#include "drawings.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
-// pixelquelle OUTPUT NAME=PICTURE.png...
+// embedpixels OUTPUT NAME=PICTURE.png...
 //
 // Run by the build: writes a C++ source that defines, for each NAME, the
-// Bilder::Pixel object of that name (bilder.h) holding the picture's pixels
+// Bilder::Pixel object of that name (pictures.h) holding the picture's pixels
 // as premultiplied ARGB32, row by row.
 
 #include <QImage>
@@ -13,24 +13,24 @@
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fputs("usage: pixelquelle OUTPUT NAME=PICTURE.png...\n", stderr);
+        std::fputs("usage: embedpixels OUTPUT NAME=PICTURE.png...\n", stderr);
         return 2;
     }
-    QByteArray text = "// Written by pixelquelle from the pictures in befehlstafel/pictures.\n"
-                      "#include \"bilder.h\"\n\n";
+    QByteArray text = "// Written by embedpixels from the pictures in befehlstafel/pictures.\n"
+                      "#include \"pictures.h\"\n\n";
     QByteArray objects = "namespace Bilder {\n";
     for (int i = 2; i < argc; ++i) {
         const QByteArray argument(argv[i]);
         const qsizetype equals = argument.indexOf('=');
         if (equals <= 0) {
-            std::fprintf(stderr, "pixelquelle: expected NAME=PICTURE, not %s\n", argv[i]);
+            std::fprintf(stderr, "embedpixels: expected NAME=PICTURE, not %s\n", argv[i]);
             return 2;
         }
         const QByteArray name = argument.left(equals);
         const QString file = QString::fromLocal8Bit(argument.mid(equals + 1));
         const QImage image = QImage(file, "PNG").convertToFormat(QImage::Format_ARGB32_Premultiplied);
         if (image.isNull()) {
-            std::fprintf(stderr, "pixelquelle: cannot read %s\n", qPrintable(file));
+            std::fprintf(stderr, "embedpixels: cannot read %s\n", qPrintable(file));
             return 1;
         }
         text += "static const std::uint32_t " + name + "_argb[] = {";
@@ -47,7 +47,7 @@ int main(int argc, char **argv)
 
     QSaveFile output(QString::fromLocal8Bit(argv[1]));
     if (!output.open(QIODevice::WriteOnly) || output.write(text) != text.size() || !output.commit()) {
-        std::fprintf(stderr, "pixelquelle: cannot write %s\n", argv[1]);
+        std::fprintf(stderr, "embedpixels: cannot write %s\n", argv[1]);
         return 1;
     }
     return 0;

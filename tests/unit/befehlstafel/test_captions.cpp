@@ -1,12 +1,12 @@
 // The interface language of the main window: the captions and hints put by
 // FormCreate for the stored language, the three flags, and what is left when
 // a switch fails half-way.
-#include "Unit1.h"
-#include "befehle.h"
+#include "mainwindow.h"
+#include "commands.h"
 #include "captions.h"
 #include "fakedialogs.h"
-#include "fehler.h"
-#include "speedbutton.h"
+#include "error.h"
+#include "widgets/speedbutton.h"
 #include "standin.h"
 
 #include <QAbstractButton>
@@ -456,4 +456,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestBeschriftung)
-#include "test_beschriftung.moc"
+#include "test_captions.moc"

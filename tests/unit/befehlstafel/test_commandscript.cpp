@@ -1,5 +1,5 @@
-#include "befehlsskript.h"
-#include "fehler.h"
+#include "commandscript.h"
+#include "error.h"
 
 #include <QTest>
 
@@ -358,4 +358,4 @@ void TestBefehlsskript::entscheidung()
 }
 
 QTEST_GUILESS_MAIN(TestBefehlsskript)
-#include "test_befehlsskript.moc"
+#include "test_commandscript.moc"

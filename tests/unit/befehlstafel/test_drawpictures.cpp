@@ -14,7 +14,7 @@ namespace {
 
 QImage laden(const QString &name)
 {
-    return QImage(QStringLiteral(BILDER_DIR) + u'/' + name);
+    return QImage(QStringLiteral(PICTURES_DIR) + u'/' + name);
 }
 
 QImage argb(const QString &name)
@@ -60,7 +60,7 @@ private Q_SLOTS:
 // so that nothing is cut off, and yet fill it.
 void TestBilder::kaetzchenBleibtImFeld()
 {
-    const QImage bild = argb(u"kaetzchen.png"_s);
+    const QImage bild = argb(u"kitten.png"_s);
     QCOMPARE(bild.size(), QSize(64, 64));
 
     const QRect feld(QPoint(14, 2), QPoint(49, 61));
@@ -91,9 +91,9 @@ void TestBilder::kaetzchenBleibtImFeld()
 void TestBilder::flaggeLiegtImFeld_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("de") << u"flagge-de.png"_s;
-    QTest::newRow("en") << u"flagge-en.png"_s;
-    QTest::newRow("nl") << u"flagge-nl.png"_s;
+    QTest::newRow("de") << u"flag-de.png"_s;
+    QTest::newRow("en") << u"flag-en.png"_s;
+    QTest::newRow("nl") << u"flag-nl.png"_s;
 }
 
 // The flag fills 30x22 pixels exactly; its shadow is at most two pixels wide
@@ -132,22 +132,22 @@ void TestBilder::flaggenfarben_data()
     QTest::addColumn<QPoint>("punkt");
     QTest::addColumn<Ton>("ton");
 
-    QTest::newRow("de top band") << u"flagge-de.png"_s << QPoint(15, 6) << Ton::Dunkel;
-    QTest::newRow("de middle band") << u"flagge-de.png"_s << QPoint(15, 16) << Ton::Rot;
-    QTest::newRow("de bottom band") << u"flagge-de.png"_s << QPoint(15, 25) << Ton::Gold;
-    QTest::newRow("nl top band") << u"flagge-nl.png"_s << QPoint(15, 6) << Ton::Rot;
-    QTest::newRow("nl middle band") << u"flagge-nl.png"_s << QPoint(15, 16) << Ton::Weiss;
-    QTest::newRow("nl bottom band") << u"flagge-nl.png"_s << QPoint(15, 25) << Ton::Blau;
-    QTest::newRow("en cross centre") << u"flagge-en.png"_s << QPoint(16, 16) << Ton::Rot;
-    QTest::newRow("en cross arm") << u"flagge-en.png"_s << QPoint(3, 16) << Ton::Rot;
-    QTest::newRow("en hoist field") << u"flagge-en.png"_s << QPoint(2, 10) << Ton::Blau;
-    QTest::newRow("en fly field") << u"flagge-en.png"_s << QPoint(29, 21) << Ton::Blau;
+    QTest::newRow("de top band") << u"flag-de.png"_s << QPoint(15, 6) << Ton::Dunkel;
+    QTest::newRow("de middle band") << u"flag-de.png"_s << QPoint(15, 16) << Ton::Rot;
+    QTest::newRow("de bottom band") << u"flag-de.png"_s << QPoint(15, 25) << Ton::Gold;
+    QTest::newRow("nl top band") << u"flag-nl.png"_s << QPoint(15, 6) << Ton::Rot;
+    QTest::newRow("nl middle band") << u"flag-nl.png"_s << QPoint(15, 16) << Ton::Weiss;
+    QTest::newRow("nl bottom band") << u"flag-nl.png"_s << QPoint(15, 25) << Ton::Blau;
+    QTest::newRow("en cross centre") << u"flag-en.png"_s << QPoint(16, 16) << Ton::Rot;
+    QTest::newRow("en cross arm") << u"flag-en.png"_s << QPoint(3, 16) << Ton::Rot;
+    QTest::newRow("en hoist field") << u"flag-en.png"_s << QPoint(2, 10) << Ton::Blau;
+    QTest::newRow("en fly field") << u"flag-en.png"_s << QPoint(29, 21) << Ton::Blau;
     // St Patrick's red lies below its diagonal next to the hoist and above it
     // in the fly; the other way round the flag flies upside down.
-    QTest::newRow("en upper hoist red below") << u"flagge-en.png"_s << QPoint(7, 10) << Ton::Rot;
-    QTest::newRow("en upper hoist white above") << u"flagge-en.png"_s << QPoint(7, 8) << Ton::Weiss;
-    QTest::newRow("en upper fly red above") << u"flagge-en.png"_s << QPoint(24, 8) << Ton::Rot;
-    QTest::newRow("en upper fly white below") << u"flagge-en.png"_s << QPoint(24, 10) << Ton::Weiss;
+    QTest::newRow("en upper hoist red below") << u"flag-en.png"_s << QPoint(7, 10) << Ton::Rot;
+    QTest::newRow("en upper hoist white above") << u"flag-en.png"_s << QPoint(7, 8) << Ton::Weiss;
+    QTest::newRow("en upper fly red above") << u"flag-en.png"_s << QPoint(24, 8) << Ton::Rot;
+    QTest::newRow("en upper fly white below") << u"flag-en.png"_s << QPoint(24, 10) << Ton::Weiss;
 }
 
 void TestBilder::flaggenfarben()
@@ -191,20 +191,20 @@ void TestBilder::symbol()
     QVERIFY2(mittel < 4, qPrintable(u"the two icons differ by %1 per channel"_s.arg(mittel)));
 }
 
-// The pictures are drawn by tools/bildmaler; a drawing changed there without
+// The pictures are drawn by tools/drawpictures; a drawing changed there without
 // writing the files anew would ship pictures that no source describes.
 void TestBilder::generatorZeichnetDieseBilder()
 {
     QTemporaryDir ziel;
     QVERIFY(ziel.isValid());
     QProcess maler;
-    maler.start(QStringLiteral(BILDMALER), {ziel.path()});
+    maler.start(QStringLiteral(DRAWPICTURES), {ziel.path()});
     QVERIFY(maler.waitForFinished(30000));
     QCOMPARE(maler.exitStatus(), QProcess::NormalExit);
     QCOMPARE(maler.exitCode(), 0);
 
-    for (const QString &name : {u"kaetzchen.png"_s, u"flagge-de.png"_s, u"flagge-en.png"_s,
-                                u"flagge-nl.png"_s, u"icon.png"_s, u"icon-128.png"_s}) {
+    for (const QString &name : {u"kitten.png"_s, u"flag-de.png"_s, u"flag-en.png"_s,
+                                u"flag-nl.png"_s, u"icon.png"_s, u"icon-128.png"_s}) {
         const QImage neu = QImage(ziel.filePath(name)).convertToFormat(QImage::Format_ARGB32);
         QVERIFY2(!neu.isNull(), qPrintable(name));
         QVERIFY2(neu == argb(name), qPrintable(name + u" differs from a fresh drawing"_s));
@@ -212,4 +212,4 @@ void TestBilder::generatorZeichnetDieseBilder()
 }
 
 QTEST_GUILESS_MAIN(TestBilder)
-#include "test_bilder.moc"
+#include "test_drawpictures.moc"

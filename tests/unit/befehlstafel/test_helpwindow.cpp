@@ -1,10 +1,10 @@
 // The help window: which text it shows for the script it finds, that it keeps
 // its licence lines, that it leaves no descriptor open, and the texts' lines
 // and characters that are easy to get wrong.
-#include "Unit2.h"
-#include "befehlsskript.h"
-#include "fehler.h"
-#include "hilfetexte.h"
+#include "helpwindow.h"
+#include "commandscript.h"
+#include "error.h"
+#include "helptexts.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -339,4 +339,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestHilfe)
-#include "test_hilfe.moc"
+#include "test_helpwindow.moc"

@@ -1,10 +1,10 @@
 // The main window: its fixed layout, the tab cycle, and what each button
 // hands to the terminal, with the prompts answered, cancelled or left empty.
-#include "Unit1.h"
+#include "mainwindow.h"
 #include "errorreport.h"
 #include "fakedialogs.h"
-#include "panel.h"
-#include "speedbutton.h"
+#include "widgets/panel.h"
+#include "widgets/speedbutton.h"
 #include "standin.h"
 
 #include <QLineEdit>
@@ -335,4 +335,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestHauptfenster)
-#include "test_hauptfenster.moc"
+#include "test_mainwindow.moc"

@@ -1,7 +1,7 @@
 // The pictures the program shows are converted from befehlstafel/pictures at
 // build time; each must hold the pixels of its own PNG, transparency included.
 
-#include "bilder.h"
+#include "pictures.h"
 
 #include <QImage>
 #include <QTest>
@@ -19,10 +19,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<const Bilder::Pixel *>("bild");
         QTest::addColumn<QString>("datei");
-        QTest::newRow("kitten") << &Bilder::kaetzchen << u"kaetzchen.png"_s;
-        QTest::newRow("German flag") << &Bilder::flaggeDeutsch << u"flagge-de.png"_s;
-        QTest::newRow("British flag") << &Bilder::flaggeEnglisch << u"flagge-en.png"_s;
-        QTest::newRow("Dutch flag") << &Bilder::flaggeNiederlaendisch << u"flagge-nl.png"_s;
+        QTest::newRow("kitten") << &Bilder::kaetzchen << u"kitten.png"_s;
+        QTest::newRow("German flag") << &Bilder::flaggeDeutsch << u"flag-de.png"_s;
+        QTest::newRow("British flag") << &Bilder::flaggeEnglisch << u"flag-en.png"_s;
+        QTest::newRow("Dutch flag") << &Bilder::flaggeNiederlaendisch << u"flag-nl.png"_s;
         QTest::newRow("window icon") << &Bilder::symbol << u"icon.png"_s;
     }
 
@@ -30,7 +30,7 @@ private Q_SLOTS:
     {
         QFETCH(const Bilder::Pixel *, bild);
         QFETCH(QString, datei);
-        const QImage erwartet = QImage(QStringLiteral(BILDER_DIR) + u'/' + datei)
+        const QImage erwartet = QImage(QStringLiteral(PICTURES_DIR) + u'/' + datei)
                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QVERIFY(!erwartet.isNull());
         const QImage gezeigt =
@@ -42,4 +42,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestBilddaten)
-#include "test_bilddaten.moc"
+#include "test_pictures.moc"

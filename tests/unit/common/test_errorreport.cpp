@@ -1,6 +1,6 @@
 #include "errorreport.h"
 #include "fakedialogs.h"
-#include "fehler.h"
+#include "error.h"
 
 #include <QtTest>
 #include <stdexcept>

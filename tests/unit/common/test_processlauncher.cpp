@@ -1,4 +1,4 @@
-#include "fehler.h"
+#include "error.h"
 #include "processlauncher.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "fehler.h"
+#include "error.h"
 #include "safefile.h"
 
 #include <QDir>

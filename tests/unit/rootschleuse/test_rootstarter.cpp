@@ -1,8 +1,8 @@
-#include "Unit1.h"
-#include "dateien.h"
+#include "rootstarter.h"
+#include "scriptfiles.h"
 #include "dialogs.h"
 #include "errorreport.h"
-#include "startskript.h"
+#include "startscript.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -310,4 +310,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestFormCreate)
-#include "test_formcreate.moc"
+#include "test_rootstarter.moc"

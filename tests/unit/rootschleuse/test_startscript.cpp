@@ -1,5 +1,5 @@
-#include "dateien.h"
-#include "startskript.h"
+#include "scriptfiles.h"
+#include "startscript.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -160,4 +160,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestStartskript)
-#include "test_startskript.moc"
+#include "test_startscript.moc"

@@ -1,2 +1,0 @@
-include(${CMAKE_CURRENT_LIST_DIR}/lib.cmake)
-befta_add_system_test(system_konsole_echt konsole-echt.sh BOTH_USERS)

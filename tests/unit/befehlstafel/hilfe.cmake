@@ -1,1 +1,0 @@
-befta_add_qtest(test_hilfe SOURCES test_hilfe.cpp LIBS befehlstafel_core)
