@@ -136,7 +136,7 @@ private Q_SLOTS:
 
         QToolTip::showText(form.BitBtnLR->mapToGlobal(QPoint(20, 20)), form.BitBtnLR->toolTip(), form.BitBtnLR);
         QWidget *tip = nullptr;
-        QTRY_VERIFY((tip = visibleToolTip()));
+        QVERIFY(QTest::qWaitFor([&] { return (tip = visibleToolTip()) != nullptr; }));
         tip->setObjectName(u"tooltip"_s);
         measure(tip, tip->grab().toImage(), tip->rect().adjusted(3, 3, -3, -3));
         QToolTip::hideText();
