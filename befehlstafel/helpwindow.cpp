@@ -60,6 +60,7 @@ TFormInfo::TFormInfo(QWidget *parent)
     resize(675, 386);
     QPalette windowPalette = palette();
     windowPalette.setColor(QPalette::Window, Farben::clInfoBk());
+    Farben::setInfoBkText(windowPalette);
     setPalette(windowPalette);
     setAutoFillBackground(true);
 
@@ -74,6 +75,7 @@ TFormInfo::TFormInfo(QWidget *parent)
     MemoHilfeLizenz->setFocusPolicy(Qt::StrongFocus);
     QPalette memoPalette = MemoHilfeLizenz->palette();
     memoPalette.setColor(QPalette::Base, Farben::clMoneyGreen);
+    Farben::setDarkText(memoPalette);
     MemoHilfeLizenz->setPalette(memoPalette);
     MemoHilfeLizenz->setFocus();
 }

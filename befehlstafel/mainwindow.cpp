@@ -42,6 +42,7 @@ QPushButton *bitBtn(QWidget *parent, const char *name, QRect geometry, const QSt
     button->setAutoDefault(false);
     QPalette palette = button->palette();
     palette.setColor(QPalette::Button, Farben::clSkyBlue);
+    Farben::setDarkText(palette);
     button->setPalette(palette);
     return button;
 }
@@ -62,6 +63,9 @@ Panel *panel(QWidget *parent, const char *name, QRect geometry, const QString &c
 Panel *titlePanel(QWidget *parent, const char *name, QRect geometry, const QString &caption)
 {
     Panel *result = panel(parent, name, geometry, caption, Farben::clSkyBlue);
+    QPalette palette = result->palette();
+    Farben::setDarkText(palette);
+    result->setPalette(palette);
     QFont font = result->font();
     font.setItalic(false);
     font.setBold(true);
@@ -102,6 +106,8 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
     setFixedSize(838, 467);
     QPalette windowPalette = palette();
     windowPalette.setColor(QPalette::Window, Farben::clInfoBk());
+    // The panels on clInfoBk take their text from here.
+    Farben::setInfoBkText(windowPalette);
     setPalette(windowPalette);
     setAutoFillBackground(true);
     QFont italic = font();
@@ -162,6 +168,7 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
     EditPaketName->setToolTip(u"Eingabe PaketName"_s);
     QPalette editPalette = EditPaketName->palette();
     editPalette.setColor(QPalette::Base, Farben::clBackground());
+    Farben::setBackgroundText(editPalette);
     EditPaketName->setPalette(editPalette);
 
     // The tab cycle: each panel's tab stops in its own tab order, then the edit.

@@ -1,4 +1,4 @@
-// Befehlstafel's command script against a hostile /tmp (see tmp_angriffe.h).
+// Befehlstafel's command script against a hostile /tmp (see tmpattacks.h).
 #include "mainwindow.h"
 #include "commandscript.h"
 #include "tmpattacks.h"

@@ -1,4 +1,4 @@
-// Rootschleuse's start script against a hostile /tmp (see tmp_angriffe.h).
+// Rootschleuse's start script against a hostile /tmp (see tmpattacks.h).
 #include "rootstarter.h"
 #include "startscript.h"
 #include "tmpattacks.h"
