@@ -95,12 +95,14 @@ mount -t overlay befta-usr -o lowerdir=/usr,upperdir=/tmp/usr/upper,workdir=/tmp
 x=/tmp/befta-x
 mkdir -p "$x"
 cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+: >"$x/server-auth"
 xauth -q -f "$x/server-auth" add :0 . "$cookie"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -auth "$x/server-auth" \
     3>"$x/display" >"$x/xvfb.log" 2>&1 &
 BEFTA_PIDS+=($!)
 wait_until 30 test -s "$x/display" || fail "Xvfb did not start: $(<"$x/xvfb.log")"
 export DISPLAY=:$(<"$x/display") XAUTHORITY=$home/.Xauthority
+: >"$XAUTHORITY"
 xauth -q -f "$XAUTHORITY" add "$DISPLAY" . "$cookie"
 chown "$uid:$uid" "$XAUTHORITY"
 # Without the cookie the server turns clients away.
