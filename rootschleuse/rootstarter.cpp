@@ -13,6 +13,8 @@ using namespace Qt::Literals::StringLiterals;
 
 bool Vorhanden = true;
 
+const char *KdesuCheckedPath = Startskript::KdesuPath;
+
 TFormKDESU *FormKDESU = nullptr;
 
 TFormKDESU::TFormKDESU(QWidget *parent) : QWidget(parent)
@@ -52,6 +54,13 @@ void TFormKDESU::FormCreate(QObject *)
     Befta::ProcessLauncher rechte;
     rechte.setCommandLine(Startskript::RechteAufruf);
     rechte.execute();
+
+    // Without a kdesu to run, the script would end at once and nothing would
+    // show why: the user learns what is missing instead.
+    if (::geteuid() != 0 && ::access(KdesuCheckedPath, X_OK) != 0) {
+        Befta::dialogs().showMessage(QString::fromStdString(Startskript::kdesuMissingMessage(ordner)));
+        Befta::dialogs().endProgram();
+    }
 
     Befta::ProcessLauncher skript;
     skript.setCommandLine(Startskript::Aufruf);

@@ -5,6 +5,10 @@
 // True at program start; false when the start script had to be written.
 extern bool Vorhanden;
 
+// The kdesu that FormCreate looks for when not run as root: the start
+// script's own, Startskript::KdesuPath; tests point it elsewhere.
+extern const char *KdesuCheckedPath;
+
 // Rootschleuse's only window. FormCreate ends the program on its normal
 // paths, so the window is shown only when an error escaped FormCreate and the
 // user went on from the error report.
@@ -19,7 +23,8 @@ public:
     void showAtTop();
 
     // Writes the start script when needed, makes it executable, runs it in a
-    // hidden terminal, waits for that terminal and ends the program.
+    // hidden terminal, waits for that terminal and ends the program. A normal
+    // user without a kdesu to run gets a message in place of the run.
     void FormCreate(QObject *sender);
 };
 

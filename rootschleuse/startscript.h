@@ -14,6 +14,14 @@ inline constexpr char RechteAufruf[] = "konsole --background-mode -e chmod 755 /
 // Runs the script by path in a hidden terminal; waited for.
 inline constexpr char Aufruf[] = "konsole --background-mode -e /tmp/./KDESU-PiSi-Skript.sh";
 
+// Where line 4 of the script looks for kdesu, KDE 4's place for it.
+inline constexpr char KdesuPath[] = "/usr/lib/kde4/libexec/kdesu";
+
+// The message for a normal user who has nothing at KdesuPath that can be
+// run: what is missing and the commands that mend it, with the kdesu adapter
+// in ORDNER (the program folder, as programmOrdner gives it).
+std::string kdesuMissingMessage(std::string_view ordner);
+
 // The folder of the running program with its trailing "/", taken from the
 // target of LINK as raw bytes; empty when the link cannot be read.
 std::string programmOrdner(const char *link = "/proc/self/exe");

@@ -9,8 +9,11 @@ BEFTA_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libg
 # process tools, a font for the offscreen platform, the validators of the
 # installed menu entries, metainfo and man pages, and the real konsole that
 # one whole-program test runs behind the adapter (it needs no D-Bus session).
+# The root start on a real desktop adds KDE's kdesu, KWin with its usual
+# window decoration, X cookies and a D-Bus session.
 BEFTA_TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick util-linux procps fonts-dejavu-core
-    desktop-file-utils appstream man-db groff-base bsdextrautils konsole)
+    desktop-file-utils appstream man-db groff-base bsdextrautils konsole
+    kde-cli-tools kwin-x11 kwin-style-breeze xauth dbus-daemon)
 
 # The benchmarks (scripts/bench-startup, scripts/bench-click) besides the
 # build: a virtual X server, window search, namespaces, and the X client

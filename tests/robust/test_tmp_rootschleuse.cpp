@@ -21,6 +21,8 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        // Any program stands for kdesu, so that runs as a user start the script.
+        KdesuCheckedPath = "/bin/sh";
         m_programm = {Startskript::Pfad,
                       u"KDESU-PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s,
                       QByteArray::fromStdString(Startskript::text(Startskript::programmOrdner())),

@@ -42,6 +42,7 @@ expected="bin/befehlstafel
 bin/rootschleuse
 libexec/befehlstafel/Befehlstafel
 libexec/befehlstafel/Rootschleuse
+libexec/befehlstafel/kdesu/kdesu
 libexec/befehlstafel/terminal/konsole
 share/applications/befta.befehlstafel.Befehlstafel.desktop
 share/applications/befta.befehlstafel.Rootschleuse.desktop
@@ -55,9 +56,39 @@ got=$(cd "$dest" && find . ! -type d -printf '%P\n' | LC_ALL=C sort)
     || fail "installed files differ from the expected list:" \
             "$(diff <(sed 's|^|usr/|' <<<"$expected" | LC_ALL=C sort) - <<<"$got")"
 for f in bin/befehlstafel bin/rootschleuse libexec/befehlstafel/Befehlstafel \
-         libexec/befehlstafel/Rootschleuse libexec/befehlstafel/terminal/konsole; do
+         libexec/befehlstafel/Rootschleuse libexec/befehlstafel/terminal/konsole \
+         libexec/befehlstafel/kdesu/kdesu; do
     [[ -f $root/$f && -x $root/$f ]] || fail "$f is not an executable file"
 done
+
+# Without the option and the link at KDE 4's path, a note says how to link
+# the adapter.
+grep -qxF "    ln -sf '/usr/libexec/befehlstafel/kdesu/kdesu' /usr/lib/kde4/libexec/kdesu" "$work/install.log" \
+    || fail "no note on linking the kdesu adapter:" "$(grep -v '^-- ' "$work/install.log")"
+
+# The link step itself, as BEFTA_KDE4_KDESU_LINK runs it: below DESTDIR,
+# naming the adapter's final path, in place of a link made earlier; after
+# that no note.
+# kde4_link DESTDIR PREFIX LINK
+kde4_link() {
+    DESTDIR=$1 "$cmake" -DCMAKE_INSTALL_PREFIX="$2" -DBEFTA_KDESU_ADAPTER=libexec/befehlstafel/kdesu/kdesu \
+        -DBEFTA_KDESU_LINK="$3" -P "$source/kdesu/kde4-link.cmake" 2>&1
+}
+links=$work/links
+mkdir -p "$links/usr/lib/kde4/libexec"
+ln -s /usr/lib/x86_64-linux-gnu/libexec/kf5/kdesu "$links/usr/lib/kde4/libexec/kdesu"
+kde4_link "$links" "/opt/o'dd" ON >/dev/null
+[[ $(readlink "$links/usr/lib/kde4/libexec/kdesu") == "/opt/o'dd/libexec/befehlstafel/kdesu/kdesu" ]] \
+    || fail "the link at KDE 4's path names $(readlink "$links/usr/lib/kde4/libexec/kdesu")"
+rm -r "$links/usr"
+kde4_link "$links" /usr ON >/dev/null
+[[ $(readlink "$links/usr/lib/kde4/libexec/kdesu") == /usr/libexec/befehlstafel/kdesu/kdesu ]] \
+    || fail "no link made where KDE 4's folder was missing"
+out=$(kde4_link "$links" /usr OFF)
+[[ -z $out ]] || fail "a note although the link is in place:" "$out"
+out=$(kde4_link "$links" "/opt/o'dd" OFF)
+[[ $out == *"ln -sf '/opt/o'\''dd/libexec/befehlstafel/kdesu/kdesu' /usr/lib/kde4/libexec/kdesu"* ]] \
+    || fail "no note for a link to another adapter:" "$out"
 
 # Installed files name final paths only; text files name no build or source
 # folder and keep no unconfigured @NAME@.

@@ -63,11 +63,20 @@ no_window 'Befehlstafel'
 no_window '^   Rootschleuse$'
 
 # Second start, now without kdesu: the script is used as it is, and
-# Rootschleuse ends quietly.
+# Rootschleuse says what is missing, then ends once the person has read it.
 inode=$(stat -c %i "$script")
 rm "$kdesu"
 start_as_user "$PROGRAM_DIR/Rootschleuse"
-expect_ended "$BEFTA_STARTED" Rootschleuse
+rs=$BEFTA_STARTED
+box=$(wait_dialog "$rs")
+[[ $(xdotool getwindowname "$box") == Rootschleuse ]] ||
+    fail "the message is titled '$(xdotool getwindowname "$box")'"
+screenshot "$(artifact "rootschleuse-ohne-kdesu.png")" "$box"
+sleep 1
+kill -0 "$rs" 2>/dev/null || fail "Rootschleuse did not wait for the message to be read"
+focus_window "$box"
+key Return
+expect_ended "$rs" Rootschleuse
 [[ $(stat -c %i "$script") == "$inode" ]] || fail "the start script was written again"
 expect_log kdesu "$(argv_line "sh $script")"
 no_window 'Rootschleuse'

@@ -19,6 +19,8 @@ constexpr char Skript[] = "/tmp/KDESU-PiSi-Skript.sh";
 constexpr char Protokoll[] = "/tmp/rs-konsole.log";
 constexpr char Weiter[] = "/tmp/rs-weiter";
 constexpr char Opfer[] = "/tmp/rs-opfer";
+// A kdesu for FormCreate to find, so that runs as nobody start the script.
+constexpr char Kdesu[] = "/tmp/rs-bin/kdesu";
 constexpr char AlterInhalt[] = "#!/bin/bash\necho alt\n";
 const QString Meldung =
     u"KDESU-PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s;
@@ -64,7 +66,7 @@ public:
 };
 
 // How FormCreate ended; small numbers, so a child can pass it as exit code.
-enum Ausgang { Beendet = 0, MeldungBeendet, Zurueckgekehrt, Fehler, Anderes, KeinWechsel };
+enum Ausgang { Beendet = 0, MeldungBeendet, KdesuMeldung, Zurueckgekehrt, Fehler, Anderes, KeinWechsel };
 
 Ausgang formCreate(TFormKDESU &form)
 {
@@ -74,9 +76,12 @@ Ausgang formCreate(TFormKDESU &form)
     try {
         form.FormCreate(&form);
     } catch (const ProgrammEnde &) {
-        ausgang = attrappe.meldungen.isEmpty()                  ? Beendet
-                  : attrappe.meldungen == QStringList{Meldung} ? MeldungBeendet
-                                                                : Anderes;
+        const QString kdesuMeldung =
+            QString::fromStdString(Startskript::kdesuMissingMessage(Startskript::programmOrdner()));
+        ausgang = attrappe.meldungen.isEmpty()                       ? Beendet
+                  : attrappe.meldungen == QStringList{Meldung}      ? MeldungBeendet
+                  : attrappe.meldungen == QStringList{kdesuMeldung} ? KdesuMeldung
+                                                                     : Anderes;
     } catch (const std::exception &) {
         ausgang = Fehler;
     }
@@ -137,6 +142,8 @@ private Q_SLOTS:
         m_path = qgetenv("PATH");
         QCOMPARE(::mkdir("/tmp/rs-bin", 0755), 0);
         Dateien::anlegen("/tmp/rs-bin/konsole", KonsoleAttrappe, 0755);
+        Dateien::anlegen(Kdesu, "#!/bin/sh\n", 0755);
+        KdesuCheckedPath = Kdesu;
         QCOMPARE(::mkdir("/tmp/rs-leer", 0755), 0);
     }
 
@@ -148,7 +155,11 @@ private Q_SLOTS:
         QVERIFY(QDir(QString::fromLatin1(Skript)).removeRecursively());
     }
 
-    void cleanupTestCase() { qputenv("PATH", m_path); }
+    void cleanupTestCase()
+    {
+        qputenv("PATH", m_path);
+        KdesuCheckedPath = Startskript::KdesuPath;
+    }
 
     void pruefung_data()
     {
@@ -257,6 +268,56 @@ private Q_SLOTS:
         QCOMPARE(protokoll(), erwartet);
         Dateien::anlegen(Weiter, "", 0644);
         QTRY_COMPARE(protokoll().value(3), "chmod fertig");
+    }
+
+    // A normal user with nothing at the kdesu path that can be run gets the
+    // message, with the script written and made executable but not run. Root
+    // needs no kdesu.
+    void ohneKdesu_data()
+    {
+        QTest::addColumn<QByteArray>("kdesu");
+        QTest::addColumn<bool>("meldung");
+        QTest::newRow("fehlt") << QByteArray("/tmp/rs-kein-kdesu") << true;
+        QTest::newRow("nicht ausfuehrbar") << QByteArray("/tmp/rs-kdesu-0644") << true;
+        QTest::newRow("Link ins Leere") << QByteArray("/tmp/rs-kdesu-leer") << true;
+        QTest::newRow("Link auf ein Programm") << QByteArray("/tmp/rs-kdesu-link") << false;
+    }
+
+    void ohneKdesu()
+    {
+        QFETCH(QByteArray, kdesu);
+        QFETCH(bool, meldung);
+        ::unlink("/tmp/rs-kdesu-0644");
+        ::unlink("/tmp/rs-kdesu-leer");
+        ::unlink("/tmp/rs-kdesu-link");
+        Dateien::anlegen("/tmp/rs-kdesu-0644", "#!/bin/sh\n", 0644);
+        QCOMPARE(::symlink("/tmp/rs-nichts", "/tmp/rs-kdesu-leer"), 0);
+        QCOMPARE(::symlink(Kdesu, "/tmp/rs-kdesu-link"), 0);
+        KdesuCheckedPath = kdesu.constData();
+        const bool root = ::geteuid() == 0;
+
+        const Ausgang ausgang = root ? formCreateAlsNobody(m_form) : formCreate(m_form);
+        const QByteArrayList chmod = {"[--background-mode][-e][chmod][755][/tmp/KDESU-PiSi-Skript.sh]"};
+        if (meldung) {
+            QCOMPARE(ausgang, KdesuMeldung);
+            QTRY_COMPARE(protokoll(), chmod);
+        } else {
+            QCOMPARE(ausgang, Beendet);
+            QCOMPARE(protokoll().value(1), "[--background-mode][-e][/tmp/./KDESU-PiSi-Skript.sh]");
+        }
+        QCOMPARE(Dateien::lesen(Skript), QByteArray::fromStdString(Startskript::text(eigenerOrdner())));
+        Dateien::anlegen(Weiter, "", 0644);
+        QTRY_VERIFY(protokoll().contains("chmod fertig"));
+
+        if (root) {
+            for (const char *path : {Skript, Protokoll, Weiter})
+                ::unlink(path);
+            QCOMPARE(formCreate(m_form), Beendet);
+            QCOMPARE(protokoll().value(1), "[--background-mode][-e][/tmp/./KDESU-PiSi-Skript.sh]");
+            Dateien::anlegen(Weiter, "", 0644);
+            QTRY_VERIFY(protokoll().contains("chmod fertig"));
+        }
+        KdesuCheckedPath = Kdesu;
     }
 
     // Errors after the script is created escape FormCreate to the error

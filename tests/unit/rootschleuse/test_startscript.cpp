@@ -84,6 +84,7 @@ private Q_SLOTS:
             "exit 0",
         };
         QCOMPARE(z.mid(2), erwartet);
+        QCOMPARE(z[3], "ExecAsRoot=" + QByteArray(Startskript::KdesuPath));
         // No folder known: the shell looks the program up in PATH.
         QCOMPARE(zeilen(Startskript::text("")).value(9), "exec 'Befehlstafel'");
     }
@@ -145,6 +146,35 @@ private Q_SLOTS:
             QVERIFY(status != 0);
             QCOMPARE(Dateien::lesen(Aufzeichnung), "<fehlt>");
         }
+    }
+
+    // The message names both packages and a link command that a shell reads
+    // back as the adapter beside the programs, whatever the folder holds.
+    void kdesuMissingMessage_data()
+    {
+        QTest::addColumn<QByteArray>("ordner");
+        QTest::addColumn<QByteArray>("wort");
+        QTest::newRow("installed") << QByteArray("/usr/libexec/befehlstafel/")
+                                   << QByteArray("/usr/libexec/befehlstafel/kdesu/kdesu");
+        QTest::newRow("shell characters") << QByteArray("/opt/a b/'c'/$(id)/")
+                                          << QByteArray("'/opt/a b/'\\''c'\\''/$(id)/kdesu/kdesu'");
+    }
+
+    void kdesuMissingMessage()
+    {
+        QFETCH(QByteArray, ordner);
+        QFETCH(QByteArray, wort);
+        const QByteArray text = b(Startskript::kdesuMissingMessage(ordner.toStdString()));
+        for (const QByteArray &teil : {QByteArray("/usr/lib/kde4/libexec/kdesu"), QByteArray("kde-cli-tools"),
+                                        QByteArray("package pkexec"), QByteArray("Paket pkexec"),
+                                        QByteArray("    sudo mkdir -p /usr/lib/kde4/libexec\n")})
+            QVERIFY2(text.contains(teil), teil.constData());
+        const QByteArray zeile = "    sudo ln -sf " + wort + " /usr/lib/kde4/libexec/kdesu\n";
+        QCOMPARE(text.count(zeile), 2);
+        // What the shell makes of the word.
+        QCOMPARE(ausfuehren({"bash", "-c", "[ \"$1\" = " + wort.toStdString() + " ]", "-",
+                             ordner.toStdString() + "kdesu/kdesu"}),
+                 0);
     }
 
     void programmOrdner()

@@ -1,0 +1,43 @@
+# Run by "cmake --install": with BEFTA_KDESU_LINK, makes KDE 4's kdesu path a
+# link to the installed kdesu adapter (below DESTDIR); otherwise prints a note
+# when that link is not in place.
+
+set(adapter "${BEFTA_KDESU_ADAPTER}")
+cmake_path(ABSOLUTE_PATH adapter BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" NORMALIZE)
+set(kde4_kdesu /usr/lib/kde4/libexec/kdesu)
+set(link "$ENV{DESTDIR}${kde4_kdesu}")
+
+if(BEFTA_KDESU_LINK)
+    message(STATUS "Installing: ${link} -> ${adapter}")
+    get_filename_component(link_dir "${link}" DIRECTORY)
+    file(MAKE_DIRECTORY "${link_dir}")
+    # A link that an administrator made earlier, maybe to kdesu itself.
+    file(REMOVE "${link}")
+    file(CREATE_LINK "${adapter}" "${link}" SYMBOLIC)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${link}")
+    return()
+endif()
+
+# In place: a link that names the adapter, or on the live system one that
+# leads to it by another way.
+set(in_place FALSE)
+if(IS_SYMLINK "${link}")
+    file(READ_SYMLINK "${link}" target)
+    if(target STREQUAL adapter)
+        set(in_place TRUE)
+    elseif("$ENV{DESTDIR}" STREQUAL "" AND EXISTS "${link}")
+        file(REAL_PATH "${link}" target)
+        file(REAL_PATH "${adapter}" adapter_real)
+        if(target STREQUAL adapter_real)
+            set(in_place TRUE)
+        endif()
+    endif()
+endif()
+if(NOT in_place)
+    string(REPLACE "'" "'\\''" adapter_word "${adapter}")
+    message(NOTICE "Note: Rootschleuse calls kdesu at ${kde4_kdesu}, and that is no link to the "
+        "kdesu adapter. Today's kdesu does not work there; as root, link the adapter:\n"
+        "    mkdir -p /usr/lib/kde4/libexec\n"
+        "    ln -sf '${adapter_word}' ${kde4_kdesu}\n"
+        "or configure with -DBEFTA_KDE4_KDESU_LINK=ON.")
+endif()

@@ -1,0 +1,216 @@
+#!/bin/bash
+# The kdesu adapter's branches, with recording stand-ins at the fixed system
+# paths where it looks for kdesu and pkexec: an overlay on /usr, seen only
+# inside this namespace, takes the stand-ins and hides whatever the machine
+# has there. For each case: which front-end is called, with which arguments,
+# that the command line reaches the root shell byte for byte, and that its
+# exit status comes back. A hostile PATH and working folder hold a kdesu, a
+# pkexec and the tools the adapter uses; none of them may run.
+#
+#   kdesu-adapter.sh root|user
+source "${BASH_SOURCE[0]%/*}/lib.sh"
+run_mode "${1-}"
+sandbox "$@"
+
+# The adapter laid out as installed, with a recording message program one
+# folder up, and reached through a link at KDE 4's path as well.
+layout=/mnt/layout
+install -D -m 755 "$BEFTA_KDESU" "$layout/kdesu/kdesu"
+cat >"$layout/notice" <<STANDIN
+#!/bin/bash
+source "$STANDIN_DIR/record.sh"
+record notice "\$@"
+exit \${NOTICE_STATUS:-0}
+STANDIN
+chmod 755 "$layout/notice"
+
+mkdir -p /tmp/usr/upper /tmp/usr/work
+mount -t overlay befta-usr -o lowerdir=/usr,upperdir=/tmp/usr/upper,workdir=/tmp/usr/work /usr ||
+    { echo "skipped: no overlay can be mounted on /usr here"; exit 77; }
+mkdir -p /usr/lib/kde4/libexec
+ln -s "$layout/kdesu/kdesu" /usr/lib/kde4/libexec/kdesu
+
+multiarch=/usr/lib/x86_64-linux-gnu
+[[ -d $multiarch ]] || multiarch=$(ls -d /usr/lib/*-linux-* | head -n 1)
+places=()
+for version in kf6 kf5; do
+    places+=("$multiarch/libexec/$version/kdesu" "/usr/libexec/$version/kdesu"
+        "/usr/lib64/libexec/$version/kdesu" "/usr/lib/$version/kdesu")
+done
+
+# A kdesu stand-in records its call, then runs "-c LINE" the way the real one
+# does after the password: in a shell. The pkexec stand-in records its call and
+# the environment it was given, then runs the rest with an empty environment,
+# as pkexec does.
+kdesu_standin() {
+    mkdir -p "${1%/*}"
+    cat >"$1" <<STANDIN
+#!/bin/bash
+source "$STANDIN_DIR/record.sh"
+record kdesu "\$0" "\$@"
+[[ \$1 == -c && \$# == 2 ]] || exit 99
+exec /bin/sh -c "\$2"
+STANDIN
+    chmod "${2:-755}" "$1"
+}
+pkexec_standin() {
+    cat >/usr/bin/pkexec <<STANDIN
+#!/bin/bash
+source "$STANDIN_DIR/record.sh"
+record pkexec "\$@"
+exec /usr/bin/env -i "\$@"
+STANDIN
+    chmod 755 /usr/bin/pkexec
+}
+
+# Nothing the test did not put there: no kdesu at any place, no pkexec.
+clear_front_ends() {
+    rm -f "${places[@]}" /usr/bin/pkexec "$multiarch"/../*-linux-*/libexec/kf[56]/kdesu
+    rm -f "$BEFTA_LOG"/*.log
+}
+
+hostile=/tmp/work/hostile
+mkdir -p "$hostile"
+for name in kdesu pkexec readlink env sh bash notice kdesu_stub; do
+    printf '#!/bin/sh\ntouch /tmp/work/hostile-ran\n' >"$hostile/$name"
+    chmod 755 "$hostile/$name"
+done
+chmod -R a+rwX /tmp/work
+
+out=/tmp/work/out
+# What the root shell must see: blanks, quotes of both kinds, $, backticks,
+# a command substitution, a backslash and a line feed; and the status.
+line=$'printf \'[%s]\' "two  blanks" \'$HOME `id` $(id) \\\\\' "it\'s" "a\nb" >'"$out"'; exit 7'
+want_out=$'[two  blanks][$HOME `id` $(id) \\\\][it\'s][a\nb]'
+
+failures=0
+problem() {
+    echo "FAIL $case_name: $*"
+    failures=$((failures + 1))
+}
+
+# run_adapter [-u VAR...] [VAR=VALUE...] -- ARGS...: runs the adapter (through the link
+# at KDE 4's path) as the user of this run, from the hostile folder with the
+# hostile PATH, and sets status and stderr.
+run_adapter() {
+    local settings=()
+    while [[ $1 != -- ]]; do settings+=("$1"); shift; done
+    shift
+    rm -f "$out" /tmp/work/hostile-ran /tmp/work/stderr
+    status=0
+    (cd "$hostile" && run_as_user env "${settings[@]}" PATH="$hostile:." \
+        /usr/lib/kde4/libexec/kdesu "$@" 2>/tmp/work/stderr) || status=$?
+    stderr=$(cat /tmp/work/stderr)
+    [[ ! -e /tmp/work/hostile-ran ]] || problem "a program from PATH or the working folder ran"
+}
+
+# kdesu_case NAME EXPECTED_KDESU [PERMISSIONS=]KDESU... [pkexec]
+kdesu_case() {
+    case_name=$1
+    local expected=$2 entry
+    shift 2
+    clear_front_ends
+    for entry in "$@"; do
+        if [[ $entry == pkexec ]]; then pkexec_standin
+        elif [[ $entry == *=* ]]; then kdesu_standin "${entry#*=}" "${entry%%=*}"
+        else kdesu_standin "$entry"; fi
+    done
+    run_adapter -- "$line"
+    [[ $(cat "$BEFTA_LOG/kdesu.log" 2>/dev/null) == "$(argv_line "$expected" -c "$line")" ]] ||
+        problem "kdesu calls: $(cat "$BEFTA_LOG/kdesu.log" 2>/dev/null || echo none), expected $expected"
+    [[ ! -e $BEFTA_LOG/pkexec.log ]] || problem "pkexec was called"
+    [[ $status == 7 ]] || problem "exit status $status, not the command's 7; stderr: $stderr"
+    [[ $(cat "$out" 2>/dev/null) == "$want_out" ]] || problem "the root shell printed: $(cat "$out" 2>/dev/null)"
+}
+
+m=$multiarch/libexec
+kdesu_case "KF6 before KF5" "$m/kf6/kdesu" "$m/kf5/kdesu" "$m/kf6/kdesu"
+kdesu_case "KF6 anywhere before KF5 in multiarch" /usr/lib/kf6/kdesu "$m/kf5/kdesu" /usr/lib/kf6/kdesu
+kdesu_case "KF6 in /usr/libexec" /usr/libexec/kf6/kdesu /usr/libexec/kf6/kdesu /usr/lib/kf5/kdesu
+kdesu_case "KF6 in /usr/lib64/libexec" /usr/lib64/libexec/kf6/kdesu /usr/lib64/libexec/kf6/kdesu
+kdesu_case "KF5 in multiarch, before pkexec" "$m/kf5/kdesu" "$m/kf5/kdesu" pkexec
+kdesu_case "KF5 in /usr/libexec" /usr/libexec/kf5/kdesu /usr/libexec/kf5/kdesu /usr/lib/kf5/kdesu
+kdesu_case "KF5 in /usr/lib64/libexec" /usr/lib64/libexec/kf5/kdesu /usr/lib64/libexec/kf5/kdesu
+kdesu_case "KF5 in /usr/lib" /usr/lib/kf5/kdesu /usr/lib/kf5/kdesu
+kdesu_case "a kdesu that cannot be run is passed over" "$m/kf5/kdesu" "644=$m/kf6/kdesu" "$m/kf5/kdesu"
+
+# pkexec: the command line through /bin/sh -c, and the display settings
+# handed on, since pkexec clears the environment.
+pkexec_case() {
+    case_name=$1
+    local expected_settings=$2 expected_env=$3
+    shift 3
+    clear_front_ends
+    pkexec_standin
+    run_adapter "$@" -- "$line; exit 7"
+    local -a settings
+    eval "settings=($expected_settings)"
+    [[ $(cat "$BEFTA_LOG/pkexec.log" 2>/dev/null) == "$(argv_line /usr/bin/env "${settings[@]}" /bin/sh -c "$line; exit 7")" ]] ||
+        problem "pkexec calls: $(cat "$BEFTA_LOG/pkexec.log" 2>/dev/null || echo none)"
+    [[ $status == 7 ]] || problem "exit status $status, not 7; stderr: $stderr"
+    [[ $(cat "$out" 2>/dev/null) == "$want_out" ]] || problem "the root shell printed: $(cat "$out" 2>/dev/null)"
+    # What the root shell's environment holds.
+    rm -f "$out"
+    run_adapter "$@" -- 'env | LC_ALL=C sort >'"$out"
+    [[ $(grep -v -e '^PWD=' -e '^SHLVL=' -e '^_=' "$out") == "$expected_env" ]] ||
+        problem "the root shell's environment: $(cat "$out")"
+}
+pkexec_case "pkexec with X11 and Wayland" \
+    "DISPLAY=:7 XAUTHORITY=/home/u/.Xauthority\ x WAYLAND_DISPLAY=wayland-1 XDG_RUNTIME_DIR=/run/user/5" \
+    $'DISPLAY=:7\nWAYLAND_DISPLAY=wayland-1\nXAUTHORITY=/home/u/.Xauthority x\nXDG_RUNTIME_DIR=/run/user/5' \
+    DISPLAY=:7 "XAUTHORITY=/home/u/.Xauthority x" WAYLAND_DISPLAY=wayland-1 XDG_RUNTIME_DIR=/run/user/5 \
+    HOSTILE=1 LD_PRELOAD=
+pkexec_case "pkexec without a display" "" "" -u DISPLAY -u XAUTHORITY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR
+# Without XAUTHORITY an X client reads ~/.Xauthority; root's would be its own.
+mkdir -p /tmp/work/home && touch /tmp/work/home/.Xauthority
+pkexec_case "pkexec hands on the user's ~/.Xauthority" \
+    "DISPLAY=:7 XAUTHORITY=/tmp/work/home/.Xauthority" \
+    $'DISPLAY=:7\nXAUTHORITY=/tmp/work/home/.Xauthority' \
+    -u XAUTHORITY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR DISPLAY=:7 HOME=/tmp/work/home
+
+# Nothing found: the message program shows what is missing, else stderr;
+# 127 either way, and nothing runs.
+none_case() {
+    case_name=$1
+    local notice_status=$2 on_stderr=$3
+    clear_front_ends
+    run_adapter NOTICE_STATUS="$notice_status" -- "$line"
+    [[ $status == 127 ]] || problem "exit status $status, not 127"
+    [[ ! -e $out ]] || problem "the command line ran"
+    local text
+    if [[ $notice_status == missing ]]; then
+        [[ ! -e $BEFTA_LOG/notice.log ]] || problem "a message program was called"
+    else
+        eval "text=($(cat "$BEFTA_LOG/notice.log" 2>/dev/null))"
+        [[ ${#text[@]} == 2 && ${text[0]} == 'Rootschleuse: kdesu' ]] ||
+            problem "the message program got: $(cat "$BEFTA_LOG/notice.log" 2>/dev/null || echo nothing)"
+        for part in kdesu pkexec 'apt-get install kde-cli-tools' 'apt-get install pkexec' \
+            'neither kdesu (KDE Frameworks 6 or 5) nor pkexec'; do
+            [[ ${text[1]} == *"$part"* ]] || problem "the message lacks '$part'"
+        done
+    fi
+    if [[ $on_stderr == yes ]]; then
+        [[ $stderr == "Rootschleuse: kdesu"$'\n\n'*'apt-get install kde-cli-tools'* ]] ||
+            problem "stderr: $stderr"
+    else
+        [[ -z $stderr ]] || problem "stderr: $stderr"
+    fi
+}
+none_case "nothing found: the message" 0 no
+none_case "nothing found, the message program fails: stderr" 1 yes
+mv "$layout/notice" "$layout/notice.away"
+none_case "nothing found, no message program: stderr" missing yes
+mv "$layout/notice.away" "$layout/notice"
+
+# Another call than one argument: usage, exit 2, nothing called.
+kdesu_standin "$m/kf5/kdesu"
+for args in "" "'sh x' y" "-c 'sh x'"; do
+    case_name="usage for '$args'"
+    rm -f "$BEFTA_LOG"/*.log
+    eval "run_adapter -- $args"
+    [[ $status == 2 && $stderr == "usage: kdesu 'COMMAND LINE'" ]] || problem "status $status, stderr $stderr"
+    [[ ! -e $BEFTA_LOG/kdesu.log ]] || problem "kdesu was called"
+done
+
+((failures == 0)) || fail "$failures kdesu adapter checks failed"
+echo "kdesu adapter ($BEFTA_MODE): all checks passed"

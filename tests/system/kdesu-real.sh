@@ -1,0 +1,230 @@
+#!/bin/bash
+# Rootschleuse on the desktop a user has today: Xvfb with an X cookie, KWin,
+# a D-Bus session, Debian's real kdesu (in su mode) behind the kdesu adapter
+# at KDE 4's path, and Debian's real konsole behind the konsole adapter. A
+# normal user starts Rootschleuse and types the root password into kdesu's
+# dialog, as a person would. Only pisi is a stand-in.
+#
+# The user and the root password exist only in this test's mount namespace:
+# edited copies of /etc/passwd, /etc/shadow and /etc/group are bound over the
+# real ones there, and an overlay on /usr takes KDE 4's kdesu path and the
+# pisi stand-in. The machine stays unchanged.
+#
+# First a wrong password, then Cancel: Rootschleuse ends with 0 and nothing
+# runs as root. Then the right one: Befehlstafel runs as root with its fixed
+# client size, which KWin cannot maximise; a command opens a real konsole as
+# root with the command script and its arguments; after that konsole is
+# closed with its own shortcut the window takes clicks again; closing it ends
+# Rootschleuse with 0.
+source "${BASH_SOURCE[0]%/*}/lib.sh"
+source "${BASH_SOURCE[0]%/*}/befehlstafel-layout.sh"
+
+skip() { echo "skipped: $*"; exit 77; }
+[[ ${BEFTA_OUTER_UID:-$(id -u)} == 0 ]] || skip "only root can add a user and a root password in a namespace"
+kf5_kdesu=/usr/lib/x86_64-linux-gnu/libexec/kf5/kdesu
+for need in "$kf5_kdesu:kde-cli-tools" /usr/bin/kwin_x11:kwin-x11 /usr/bin/konsole:konsole \
+    /usr/bin/xauth:xauth /usr/bin/dbus-run-session:dbus-daemon /usr/bin/su:util-linux /usr/bin/perl:perl-base; do
+    [[ -x ${need%%:*} ]] || skip "${need%%:*} is missing (Debian: ${need#*:}, in scripts/packages.sh)"
+done
+
+PROGRAM_DIR=/mnt/befehlstafel
+ADAPTER_DIR=$PROGRAM_DIR/terminal
+sandbox "$@"
+# Besides what the test started itself, whatever kdesu left behind (kdesud
+# keeps the password, and the output pipe open): every process of this mount
+# namespace but the test's own shell.
+own_ns=$(readlink /proc/$$/ns/mnt)
+namespace_processes() {
+    local entry pid
+    for entry in /proc/[0-9]*; do
+        pid=${entry#/proc/}
+        [[ $pid != "$$" && $pid != "$BASHPID" && $(readlink "$entry/ns/mnt" 2>/dev/null) == "$own_ns" ]] &&
+            printf '%s\n' "$pid"
+    done
+}
+stop_leftovers() {
+    befta_cleanup
+    local pid
+    for pid in $(namespace_processes); do
+        [[ $(ps -o ppid= -p "$pid" 2>/dev/null | tr -d ' ') == "$$" ]] && continue
+        kill -KILL "$pid" 2>/dev/null || true
+    done
+}
+trap stop_leftovers EXIT
+rm "$STANDIN_DIR/konsole"
+install -D -m 755 "$BEFTA_KDESU" "$PROGRAM_DIR/kdesu/kdesu"
+
+# --- The user, root's password, and the overlay on /usr -----------------------
+user=befta-desktop
+uid=$(awk -F: 'BEGIN { u = 4711 } { taken[$3] = 1 } END { while (u in taken) u++; print u }' /etc/passwd)
+password='Wurzel mit Blank&$1'
+home=/tmp/home-desktop
+root_home=/tmp/home-root
+mkdir -p /tmp/etc "$root_home"
+hash=$(BEFTA_PW=$password perl -e 'print crypt($ENV{BEFTA_PW}, q($6$beftasalt$))')
+[[ $hash == '$6$'* ]] || fail "no SHA-512 password hash: $hash"
+# Root's home moves into the private /tmp, so that root's konsole and kdesu
+# write nothing below the machine's /root.
+awk -F: -v OFS=: -v home="$root_home" '$1 == "root" { $6 = home } { print }' /etc/passwd >/tmp/etc/passwd
+echo "$user:x:$uid:$uid::$home:/bin/bash" >>/tmp/etc/passwd
+awk -F: -v OFS=: -v hash="$hash" '$1 == "root" { $2 = hash } { print }' /etc/shadow >/tmp/etc/shadow
+echo "$user:!:19000:0:99999:7:::" >>/tmp/etc/shadow
+cp /etc/group /tmp/etc/group
+echo "$user:x:$uid:" >>/tmp/etc/group
+for file in passwd shadow group; do
+    chown --reference="/etc/$file" "/tmp/etc/$file"
+    chmod --reference="/etc/$file" "/tmp/etc/$file"
+    mount --bind "/tmp/etc/$file" "/etc/$file"
+done
+install -d -m 700 -o "$uid" -g "$uid" "$home" "$home/.config" /tmp/runtime-desktop
+printf '[super-user-command]\nsuper-user-command=su\n' >"$home/.config/kdesurc"
+chown "$uid:$uid" "$home/.config/kdesurc"
+
+mkdir -p /tmp/usr/upper/lib/kde4/libexec /tmp/usr/upper/bin /tmp/usr/work
+ln -s "$PROGRAM_DIR/kdesu/kdesu" /tmp/usr/upper/lib/kde4/libexec/kdesu
+# pisi as root's shell finds it; it records who ran it, at a fixed path since
+# kdesu gives root an environment of its own.
+cat >/tmp/usr/upper/bin/pisi <<STANDIN
+#!/bin/bash
+printf '%s %s\n' "\$(id -u)" "\$*" >>$BEFTA_LOG/pisi.log
+STANDIN
+chmod 755 /tmp/usr/upper/bin/pisi
+mount -t overlay befta-usr -o lowerdir=/usr,upperdir=/tmp/usr/upper,workdir=/tmp/usr/work /usr
+
+# --- X with a cookie, KWin, a D-Bus session ------------------------------------
+x=/tmp/befta-x
+mkdir -p "$x"
+cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+: >"$x/server-auth"
+xauth -q -f "$x/server-auth" add :0 . "$cookie"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -auth "$x/server-auth" \
+    3>"$x/display" >"$x/xvfb.log" 2>&1 &
+BEFTA_PIDS+=($!)
+wait_until 30 test -s "$x/display" || fail "Xvfb did not start: $(<"$x/xvfb.log")"
+export DISPLAY=:$(<"$x/display") XAUTHORITY=$home/.Xauthority
+: >"$XAUTHORITY"
+xauth -q -f "$XAUTHORITY" add "$DISPLAY" . "$cookie"
+chown "$uid:$uid" "$XAUTHORITY"
+# Without the cookie the server turns clients away.
+! XAUTHORITY=/dev/null xdpyinfo >/dev/null 2>&1 || fail "the X server lets clients in without the cookie"
+
+# as_desktop_user CMD...: CMD as the test user, in the background.
+as_desktop_user() {
+    env -i HOME="$home" USER="$user" LOGNAME="$user" SHELL=/bin/bash PATH=/usr/bin:/bin \
+        DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" XDG_RUNTIME_DIR=/tmp/runtime-desktop \
+        LANG=de_DE.UTF-8 KWIN_COMPOSE=N DBUS_SESSION_BUS_ADDRESS="$BEFTA_BUS" \
+        setpriv --reuid="$uid" --regid="$uid" --init-groups --inh-caps=-all -- "$@" &
+    BEFTA_STARTED=$!
+    BEFTA_PIDS+=("$BEFTA_STARTED")
+}
+# One session bus for the whole desktop, like a login's.
+BEFTA_BUS=
+as_desktop_user dbus-run-session -- /bin/bash -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >/tmp/runtime-desktop/bus; exec sleep 600'
+wait_until 30 test -s /tmp/runtime-desktop/bus || fail "no D-Bus session"
+BEFTA_BUS=$(</tmp/runtime-desktop/bus)
+as_desktop_user kwin_x11 --replace
+kwin=$BEFTA_STARTED
+wait_until 60 befta_wm_running || fail "KWin did not start"
+
+kdesu_dialog() {
+    local id
+    id=$(timeout 60 xdotool search --sync --onlyvisible --classname '^kdesu$' 2>/dev/null) ||
+        fail "kdesu's password dialog did not appear"
+    printf '%s\n' "${id%%$'\n'*}"
+}
+# Befehlstafel processes of root in this namespace (other tests run theirs).
+root_programs() {
+    local pid
+    for pid in $(namespace_processes); do
+        [[ $(readlink "/proc/$pid/exe" 2>/dev/null) == "$PROGRAM_DIR/Befehlstafel" &&
+            $(ps -o uid= -p "$pid" | tr -d ' ') == 0 ]] && echo "$pid"
+    done
+    return 0
+}
+
+# --- A wrong password, then Cancel --------------------------------------------
+as_desktop_user "$PROGRAM_DIR/Rootschleuse"
+rs=$BEFTA_STARTED
+dialog=$(kdesu_dialog)
+sleep 1
+screenshot "$(artifact kdesu-real-dialog.png)"
+focus_window "$dialog"
+type_text "falsch"
+key Return
+# kdesu says so and asks again, in the same dialog.
+sleep 4
+kill -0 "$rs" 2>/dev/null || fail "Rootschleuse ended after a wrong password"
+screenshot "$(artifact kdesu-real-wrong-password.png)"
+focus_window "$dialog"
+key Escape
+expect_ended "$rs" "Rootschleuse after Cancel" 30
+[[ -z $(root_programs) ]] || fail "Befehlstafel runs as root after Cancel"
+[[ ! -e $BEFTA_LOG/pisi.log ]] || fail "pisi ran after Cancel"
+! xdotool search --onlyvisible --name '^Befehlstafel' >/dev/null 2>&1 || fail "a Befehlstafel window is shown after Cancel"
+
+# --- The right password --------------------------------------------------------
+as_desktop_user "$PROGRAM_DIR/Rootschleuse"
+rs=$BEFTA_STARTED
+dialog=$(kdesu_dialog)
+focus_window "$dialog"
+type_text "$password"
+key Return
+win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$' 60)
+app=$(xdotool getwindowpid "$win")
+[[ $(ps -o uid= -p "$app" | tr -d ' ') == 0 ]] || fail "Befehlstafel runs as uid $(ps -o uid= -p "$app")"
+[[ $(readlink "/proc/$app/exe") == "$PROGRAM_DIR/Befehlstafel" ]] || fail "the window belongs to $(readlink "/proc/$app/exe")"
+
+client_size() { xwininfo -id "$win" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+[[ $(client_size) == 838x467 ]] || fail "the client size is $(client_size)"
+allowed=$(xprop -id "$win" _NET_WM_ALLOWED_ACTIONS)
+[[ $allowed != *MAXIMIZE* ]] || fail "KWin offers to maximise: $allowed"
+# A double click on the title bar, KWin's way to maximise.
+read -r left _ top _ < <(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+read -r wx wy < <(xwininfo -id "$win" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x, y }')
+xdotool mousemove $((wx + 419)) $((wy - top / 2)) click --repeat 2 --delay 80 1
+sleep 1
+[[ $(client_size) == 838x467 ]] || fail "the window was maximised to $(client_size)"
+[[ $(xprop -id "$win" _NET_WM_STATE) != *MAXIMIZED* ]] || fail "the window is marked maximised"
+screenshot "$(artifact kdesu-real-befehlstafel.png)"
+
+konsole_windows() { xdotool search --onlyvisible --class '^konsole$' 2>/dev/null || true; }
+konsole_open() { [[ -n $(konsole_windows) ]]; }
+# open_konsole: clicks BitBtnLI; the window that opens must be Debian's konsole
+# as root, running the command script with the command's arguments.
+open_konsole() {
+    local id pid
+    click_control "$win" BitBtnLI
+    wait_until 60 konsole_open || fail "no konsole window opened"
+    id=$(konsole_windows)
+    id=${id%%$'\n'*}
+    pid=$(xdotool getwindowpid "$id")
+    [[ $(readlink "/proc/$pid/exe") == /usr/bin/konsole ]] || fail "the window belongs to $(readlink "/proc/$pid/exe")"
+    [[ $(ps -o uid= -p "$pid" | tr -d ' ') == 0 ]] || fail "konsole runs as uid $(ps -o uid= -p "$pid")"
+    # Its own name is as root's PATH found it, /bin or /usr/bin.
+    local -a argv
+    mapfile -d '' argv <"/proc/$pid/cmdline"
+    [[ "${argv[*]:1}" == "--separate --noclose -e /tmp/./PiSi-Skript.sh 0 li" ]] ||
+        fail "konsole runs: ${argv[*]}"
+    konsole_window=$id konsole_pid=$pid
+}
+open_konsole
+wait_record pisi '0 li'
+screenshot "$(artifact kdesu-real-konsole.png)"
+focus_window "$konsole_window"
+key ctrl+shift+q
+wait_gone "$konsole_window"
+wait_until 30 befta_gone "$konsole_pid" || fail "konsole still runs after Ctrl+Shift+Q"
+
+# The window takes clicks again.
+open_konsole
+two_records() { [[ $(wc -l <"$BEFTA_LOG/pisi.log") == 2 ]]; }
+wait_until 30 two_records || fail "the second command did not run"
+expect_log pisi '0 li' '0 li'
+focus_window "$konsole_window"
+key ctrl+shift+q
+wait_gone "$konsole_window"
+
+close_window "$win"
+expect_ended "$rs" Rootschleuse 30
+[[ -z $(root_programs) ]] || fail "Befehlstafel still runs as root"
+echo "kdesu-real: all checks passed"
