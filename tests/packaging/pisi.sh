@@ -121,7 +121,7 @@ while IFS= read -r file; do
 done <<<"$installed"
 [[ -z $uncovered ]] || fail "installed files outside the recipe's Files:" "$uncovered"
 for path in "${paths[@]}"; do
-    grep -qF "$path/" <<<"$installed" || fail "the recipe's Files path $path holds no installed file"
+    [[ $'\n'$installed == *$'\n'"$path"/* ]] || fail "the recipe's Files path $path holds no installed file"
 done
 
 rm -rf "$work"
