@@ -42,7 +42,9 @@ dpkg-deb -e "$deb" /tmp/control
 # manifest), man pages compressed, plus Debian's own files; nothing else.
 manifests=("$tree"/obj-*/install_manifest.txt)
 [[ -f ${manifests[0]} ]] || fail "the package build left no install manifest"
-expected=$( (sed -e "s|^$tree/debian/befehlstafel||" -e 's|^\(/usr/share/man/.*\)$|\1.gz|' "${manifests[0]}"
+# (The manifest's last line has no line end.)
+expected=$( ({ cat "${manifests[0]}"; echo; } | grep -v '^$' \
+                 | sed -e "s|^$tree/debian/befehlstafel||" -e 's|^\(/usr/share/man/.*\)$|\1.gz|'
              printf '%s\n' /usr/share/doc/befehlstafel/changelog.Debian.gz \
                  /usr/share/doc/befehlstafel/copyright /usr/share/lintian/overrides/befehlstafel) \
            | LC_ALL=C sort)
