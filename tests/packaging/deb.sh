@@ -24,7 +24,7 @@ sandbox "$@"
 # --- Build ---------------------------------------------------------------------
 # The private /tmp is small; the compiler and lintian get a folder of their own.
 rm -rf "$out" && mkdir -p "$out.tmp"
-TMPDIR=$out.tmp PATH=/usr/sbin:/usr/bin:/sbin:/bin BEFTA_JOBS=${BEFTA_JOBS:-$(nproc)} "$source_dir/scripts/deb" "$out" >"$out.log" 2>&1 \
+TMPDIR=$out.tmp PATH=/usr/sbin:/usr/bin:/sbin:/bin "$source_dir/scripts/deb" "$out" >"$out.log" 2>&1 \
     || fail "scripts/deb failed; the end of $out.log:"$'\n'"$(tail -n 40 "$out.log")"
 rm -rf "$out.tmp"
 debs=("$out"/befehlstafel_*.deb)

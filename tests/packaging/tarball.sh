@@ -25,9 +25,9 @@ unpacked=$work/empty/$(basename "$tarball" .tar.gz)
 
 cmake -S "$unpacked" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
     >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; echo "FAIL: configuring the unpacked tarball"; exit 1; }
-cmake --build "$work/build" -j"${BEFTA_JOBS:-$(nproc)}" >"$work/build.log" 2>&1 \
+cmake --build "$work/build" -j"$(nproc)" >"$work/build.log" 2>&1 \
     || { tail -n 60 "$work/build.log"; echo "FAIL: building the unpacked tarball"; exit 1; }
-ctest --test-dir "$work/build" -L unit --no-tests=error -j"${BEFTA_JOBS:-$(nproc)}" --output-on-failure \
+ctest --test-dir "$work/build" -L unit --no-tests=error -j"$(nproc)" --output-on-failure \
     || { echo "FAIL: the unit tests of the unpacked tarball"; exit 1; }
 rm -rf "$work"
 echo "packaging_tarball: the tarball builds and passes its unit tests"
