@@ -1,5 +1,5 @@
-# The Debian packages the project needs, in one place; sourced by scripts/run
-# and scripts/test.
+# The Debian packages the project needs, in one place; sourced by scripts/run,
+# scripts/test and scripts/deb.
 
 # To build: compiler, CMake with Ninja, Qt 6 Widgets (its CMake files also
 # look for OpenGL).
@@ -14,6 +14,11 @@ BEFTA_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libg
 BEFTA_TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick util-linux procps fonts-dejavu-core
     desktop-file-utils appstream man-db groff-base bsdextrautils konsole
     kde-cli-tools kwin-x11 kwin-style-breeze xauth dbus-daemon)
+
+# To build and check the packages (scripts/dist, scripts/deb and their
+# tests): git for the tarball, Debian's package tools and lintian, xmllint
+# and Python for the PiSi recipe.
+BEFTA_PACKAGING_PACKAGES=(git debhelper dpkg-dev lintian libxml2-utils python3)
 
 # The benchmarks (scripts/bench-startup, scripts/bench-click) besides the
 # build: a virtual X server, window search, namespaces, and the X client

@@ -1,0 +1,149 @@
+#!/bin/bash
+# The Debian package as a user gets it: scripts/deb builds it from the source
+# tarball (lintian must pass), it is unpacked into a throwaway root with
+# dpkg-deb -x, and there it must hold what "cmake --install" installed, the
+# control fields the package promises and, through its maintainer scripts
+# run against that root, the alternative for kdesu's KDE 4 path, which never
+# replaces a real kdesu. Then the unpacked Befehlstafel starts through its
+# launcher under Xvfb and one click runs a command through the packaged
+# konsole adapter. The machine's package database is never touched.
+#
+#   deb.sh SOURCE_DIR OUTPUT_DIR
+source "${BASH_SOURCE[0]%/*}/../system/lib.sh"
+source "${BASH_SOURCE[0]%/*}/../system/befehlstafel-layout.sh"
+source_dir=$1 out=$2
+
+for tool in dpkg-buildpackage:dpkg-dev dh:debhelper lintian:lintian git:git; do
+    command -v "${tool%%:*}" >/dev/null \
+        || { echo "skipped: ${tool%%:*} is missing (Debian package ${tool#*:})"; exit 77; }
+done
+git -C "$source_dir" rev-parse --verify -q HEAD >/dev/null \
+    || { echo "skipped: the source is no git checkout, so scripts/dist cannot run"; exit 77; }
+sandbox "$@"
+
+# --- Build ---------------------------------------------------------------------
+# The private /tmp is small; the compiler and lintian get a folder of their own.
+rm -rf "$out" && mkdir -p "$out.tmp"
+TMPDIR=$out.tmp PATH=/usr/sbin:/usr/bin:/sbin:/bin "$source_dir/scripts/deb" "$out" >"$out.log" 2>&1 \
+    || fail "scripts/deb failed; the end of $out.log:"$'\n'"$(tail -n 40 "$out.log")"
+rm -rf "$out.tmp"
+debs=("$out"/befehlstafel_*.deb)
+deb=${debs[0]}
+[[ ${#debs[@]} == 1 && -f $deb ]] || fail "expected one befehlstafel_*.deb in $out: ${debs[*]}"
+tree=$(echo "$out"/befehlstafel-*/)
+tree=${tree%/}
+
+root=/tmp/root
+dpkg-deb -x "$deb" "$root"
+dpkg-deb -e "$deb" /tmp/control
+
+# --- Files ---------------------------------------------------------------------
+# Everything "cmake --install" put into the package tree (its install
+# manifest), man pages compressed, plus Debian's own files; nothing else.
+manifests=("$tree"/obj-*/install_manifest.txt)
+[[ -f ${manifests[0]} ]] || fail "the package build left no install manifest"
+# (The manifest's last line has no line end.)
+expected=$( ({ cat "${manifests[0]}"; echo; } | grep -v '^$' \
+                 | sed -e "s|^$tree/debian/befehlstafel||" -e 's|^\(/usr/share/man/.*\)$|\1.gz|'
+             printf '%s\n' /usr/share/doc/befehlstafel/changelog.Debian.gz \
+                 /usr/share/doc/befehlstafel/copyright /usr/share/lintian/overrides/befehlstafel) \
+           | LC_ALL=C sort)
+got=$(cd "$root" && find . ! -type d -printf '/%P\n' | LC_ALL=C sort)
+[[ $got == "$expected" ]] || fail "the package's files differ from the install manifest:"$'\n'"$(diff <(echo "$expected") <(echo "$got"))"
+
+# What the package must ship, by kind.
+programs=/usr/libexec/befehlstafel
+executables=(/usr/bin/befehlstafel /usr/bin/rootschleuse "$programs/Befehlstafel" "$programs/Rootschleuse"
+    "$programs/terminal/konsole")
+adapter=$programs/kdesu/kdesu
+executables+=("$adapter")
+for f in "${executables[@]}"; do
+    [[ -f $root$f && -x $root$f ]] || fail "$f is not an executable file in the package"
+done
+shopt -s nullglob
+for kind in 'usr/share/applications/*.desktop 2' 'usr/share/icons/hicolor/*/apps/*.png 2' \
+            'usr/share/metainfo/*.metainfo.xml 1' 'usr/share/man/man1/*.1.gz 2'; do
+    read -r pattern count <<<"$kind"
+    files=("$root"/$pattern)
+    [[ ${#files[@]} == "$count" ]] || fail "expected $count files /$pattern, found ${#files[@]}"
+done
+shopt -u nullglob
+[[ -d $root/usr/lib/kde4/libexec ]] || fail "the package lacks the folder of kdesu's KDE 4 path"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+depends=$(field Depends)
+for dep in 'bash (>= ' 'sudo' 'konsole | xterm | x-terminal-emulator' 'libqt6widgets6'; do
+    [[ ", $depends," == *", $dep"* ]] || fail "Depends lacks '$dep': $depends"
+done
+[[ $(field Recommends) == 'kde-cli-tools | pkexec' ]] || fail "Recommends is '$(field Recommends)'"
+
+# --- kdesu at its KDE 4 path -----------------------------------------------------
+link=/usr/lib/kde4/libexec/kdesu
+# maintainer ROOT SCRIPT ARG...: runs a maintainer script of the package as
+# dpkg would, with update-alternatives working below ROOT (DPKG_ROOT).
+maintainer() {
+    local dir=$1 script=$2
+    shift 2
+    [[ -f /tmp/control/$script ]] || return 0
+    mkdir -p "$dir/var/lib/dpkg/alternatives" "$dir/etc/alternatives" "$dir/var/log"
+    DPKG_ROOT=$dir DPKG_MAINTSCRIPT_PACKAGE=befehlstafel DPKG_MAINTSCRIPT_NAME=$script \
+        sh -e "/tmp/control/$script" "$@" >>/tmp/maintainer.log 2>&1 \
+        || fail "$script $* failed:"$'\n'"$(cat /tmp/maintainer.log)"
+}
+maintainer "$root" postinst configure
+first=$(readlink "$root$link") && second=$(readlink "$root$first") \
+    || fail "postinst made no link at $link"
+[[ $first == /etc/alternatives/* && $second == "$adapter" ]] \
+    || fail "$link leads to $first and $second, not to $adapter"
+# A copy, to remove the package from while the link stays for the start.
+cp -a "$root" /tmp/removed
+maintainer /tmp/removed prerm remove
+[[ ! -e /tmp/removed$link && ! -L /tmp/removed$link ]] || fail "prerm remove left $link"
+rm -rf /tmp/removed
+
+# A real kdesu already there is kept, on installing and on removing.
+real=/tmp/real-root
+dpkg-deb -x "$deb" "$real"
+printf '#!/bin/sh\necho a real kdesu\n' >"$real$link"
+chmod 755 "$real$link"
+cp "$real$link" /tmp/real-kdesu
+maintainer "$real" postinst configure
+cmp -s /tmp/real-kdesu "$real$link" && [[ ! -L $real$link ]] || fail "postinst replaced a real kdesu"
+maintainer "$real" prerm remove
+cmp -s /tmp/real-kdesu "$real$link" || fail "prerm remove took away a real kdesu"
+
+# --- Start -----------------------------------------------------------------------
+# The package's /usr/libexec shows at its place, over the machine's (a
+# read-only overlay in this namespace only), so that the launcher finds the
+# program where it was installed.
+mount -t overlay befta-libexec -o "lowerdir=$root/usr/libexec:/usr/libexec" /usr/libexec
+
+# A terminal that records its call and runs the script of a window call,
+# which through the adapter comes with --separate.
+mkdir -p /mnt/terminals
+cat >/mnt/terminals/konsole <<STANDIN
+#!/bin/bash
+source "$STANDIN_DIR/record.sh"
+record konsole "\$@"
+[[ \${1-} == --separate && \${2-} == --noclose && \${3-} == -e && \$# -ge 4 ]] || exit 0
+shift 3
+"\$@" </dev/null >>"\$BEFTA_LOG/terminal.out" 2>&1
+STANDIN
+chmod 755 /mnt/terminals/konsole
+rm "$STANDIN_DIR/konsole"
+
+start_x
+export PATH="/mnt/terminals:$STANDIN_DIR:/usr/bin:/bin" LANG=C.UTF-8
+unset LC_ALL LC_MESSAGES
+start_as_user "$root/usr/bin/befehlstafel"
+app=$BEFTA_STARTED
+win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
+cmp -s "/proc/$app/exe" "$root$programs/Befehlstafel" || fail "the running program is not the package's Befehlstafel"
+script_mode() { [[ $(stat -c %a /tmp/PiSi-Skript.sh 2>/dev/null) == 755 ]]; }
+wait_until 30 script_mode || fail "/tmp/PiSi-Skript.sh did not become executable"
+click_control "$win" BitBtnLI
+wait_record pisi li
+expect_log konsole '--separate --noclose -e /tmp/./PiSi-Skript.sh 0 li'
+close_window "$win"
+expect_ended "$app" Befehlstafel
+echo "packaging_deb: all checks passed"

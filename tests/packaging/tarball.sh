@@ -1,0 +1,33 @@
+#!/bin/bash
+# The source tarball of scripts/dist, unpacked in an empty folder, builds
+# with its tests and passes the unit tests: it lacks nothing that is only in
+# a checkout.
+#
+#   tarball.sh SOURCE_DIR WORK_DIR
+#
+# WORK_DIR is emptied first; the tests run in a private /tmp.
+set -uo pipefail
+source_dir=$1 work=$2
+here=$(cd "${BASH_SOURCE[0]%/*}" && pwd)
+[[ ${BEFTA_PRIVATE_TMP_DONE-} == 1 ]] \
+    || BEFTA_PRIVATE_TMP_DONE=1 exec "$here/../private-tmp" /bin/bash "$0" "$@"
+
+command -v git >/dev/null || { echo "skipped: git is missing"; exit 77; }
+git -C "$source_dir" rev-parse --verify -q HEAD >/dev/null \
+    || { echo "skipped: the source is no git checkout, so scripts/dist cannot run"; exit 77; }
+export LC_ALL=C.UTF-8 PATH=/usr/bin:/bin HOME=/tmp TMPDIR=$work/tmp
+
+rm -rf "$work" && mkdir -p "$work/tmp" "$work/empty" || exit 1
+tarball=$("$source_dir/scripts/dist" "$work/dist" | head -n 1) || { echo "FAIL: scripts/dist"; exit 1; }
+tar -xzf "$tarball" -C "$work/empty" || { echo "FAIL: the tarball does not unpack"; exit 1; }
+unpacked=$work/empty/$(basename "$tarball" .tar.gz)
+[[ -f $unpacked/CMakeLists.txt ]] || { echo "FAIL: the tarball has no $(basename "$unpacked")/CMakeLists.txt"; exit 1; }
+
+cmake -S "$unpacked" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
+    >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; echo "FAIL: configuring the unpacked tarball"; exit 1; }
+cmake --build "$work/build" -j"$(nproc)" >"$work/build.log" 2>&1 \
+    || { tail -n 60 "$work/build.log"; echo "FAIL: building the unpacked tarball"; exit 1; }
+ctest --test-dir "$work/build" -L unit --no-tests=error -j"$(nproc)" --output-on-failure \
+    || { echo "FAIL: the unit tests of the unpacked tarball"; exit 1; }
+rm -rf "$work"
+echo "packaging_tarball: the tarball builds and passes its unit tests"
