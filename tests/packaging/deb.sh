@@ -39,13 +39,14 @@ dpkg-deb -e "$deb" /tmp/control
 
 # --- Files ---------------------------------------------------------------------
 # Everything "cmake --install" put into the package tree (its install
-# manifest), man pages compressed, plus Debian's own files; nothing else.
+# manifest), man pages compressed, plus Debian's own files and the upstream changelog; nothing else.
 manifests=("$tree"/obj-*/install_manifest.txt)
 [[ -f ${manifests[0]} ]] || fail "the package build left no install manifest"
 # (The manifest's last line has no line end.)
 expected=$( ({ cat "${manifests[0]}"; echo; } | grep -v '^$' \
                  | sed -e "s|^$tree/debian/befehlstafel||" -e 's|^\(/usr/share/man/.*\)$|\1.gz|'
              printf '%s\n' /usr/share/doc/befehlstafel/changelog.Debian.gz \
+                 /usr/share/doc/befehlstafel/changelog.gz \
                  /usr/share/doc/befehlstafel/copyright /usr/share/lintian/overrides/befehlstafel) \
            | LC_ALL=C sort)
 got=$(cd "$root" && find . ! -type d -printf '/%P\n' | LC_ALL=C sort)
