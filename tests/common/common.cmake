@@ -14,5 +14,6 @@ befta_add_qtest(test_safefile
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_safefile.cpp
     LIBS befta_common
     BOTH_USERS)
-# Lets a row act between the open of a file and the check of it.
-target_link_options(test_safefile PRIVATE -Wl,--wrap=fstat)
+# Lets a row act between the removal of the old script and the creation of
+# the new one.
+target_link_options(test_safefile PRIVATE -Wl,--wrap=unlink)
