@@ -65,8 +65,7 @@ public:
     Spawn(const Spawn &) = delete;
     Spawn &operator=(const Spawn &) = delete;
 
-    // Returns 0 or posix_spawn's error. Allocates nothing, so the
-    // intermediate process below may call it.
+    // Returns 0 or posix_spawn's error; everything it needs is ready here.
     int start(pid_t &pid) const
     {
         if (m_setupError != 0)
@@ -107,9 +106,9 @@ private:
     std::vector<char> m_memory = std::vector<char>(64 * 1024);
 };
 
-// Shares this process's memory until it ends, with every signal blocked, so
-// it only starts the program and ends; posix_spawn waits until the program
-// has exec'd or failed to.
+// The intermediate process shares this process's memory and has every signal
+// blocked, so it does no more than posix_spawn, which takes no lock and
+// calls no malloc, and ends once the program has exec'd or failed to.
 int intermediateChild(void *spawn)
 {
     pid_t program = 0;

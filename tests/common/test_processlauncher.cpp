@@ -101,7 +101,7 @@ QString standardDescriptors()
 class CallerSignals
 {
 public:
-    CallerSignals(bool blockUsr1IgnorePipe)
+    explicit CallerSignals(bool blockUsr1IgnorePipe)
     {
         ::pthread_sigmask(SIG_SETMASK, nullptr, &m_mask);
         ::sigaction(SIGPIPE, nullptr, &m_pipe);
