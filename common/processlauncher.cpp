@@ -7,8 +7,9 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <sched.h>
-#include <sys/resource.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,39 +19,67 @@ namespace Befta {
 
 namespace {
 
-// Exit status of the intermediate process when it could not fork the program.
+// Exit status of the intermediate process when it could not make the program's
+// process.
 constexpr int kInnerForkFailed = 71;
 
-// A child shares this process's memory until its exec (see startChild), so
-// it may make only async-signal-safe calls, and everything it needs is
-// ready here.
-struct ExecPlan
+// What posix_spawn reports when no process could be made (its stack or the
+// clone). Any other error comes from the child before or at its exec: the
+// program could not be run, which the caller is not told (the child ended
+// with 127). An exec that fails for want of memory reads the same as a failed
+// clone and is reported as one.
+bool noProcessMade(int error)
 {
-    std::string path;
-    std::vector<char *> argv;
-    int highestDescriptor;
-};
-
-int highestPossibleDescriptor()
-{
-    struct rlimit limit;
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY
-        || limit.rlim_cur > (1u << 20))
-        return 1 << 20;
-    return static_cast<int>(limit.rlim_cur) - 1;
+    return error == EAGAIN || error == ENOMEM || error == ENOSPC;
 }
 
-// Runs in the child: hands over nothing but the standard descriptors, then
-// becomes the program. 127 is the shell's status for a program not run.
-[[noreturn]] void execInChild(const ExecPlan &plan)
+// posix_spawn with what every start hands over: nothing but the standard
+// descriptors, default dispositions for every signal and an empty signal
+// mask, as a freshly started process has, whatever this program has set.
+class Spawn
 {
-    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
-        for (int fd = 3; fd <= plan.highestDescriptor; ++fd)
-            ::close(fd);
+public:
+    Spawn(const std::string &path, std::vector<char *> &argv) : m_path(path), m_argv(argv)
+    {
+        ::posix_spawn_file_actions_init(&m_actions);
+        ::posix_spawnattr_init(&m_attributes);
+        // Every bit, not sigfillset: that leaves out glibc's two internal
+        // signals, which its spawn child then leaves ignored in the program.
+        sigset_t everySignal;
+        std::memset(&everySignal, 0xff, sizeof everySignal);
+        sigset_t none;
+        ::sigemptyset(&none);
+        // These fail only for want of memory, and a start without its
+        // closefrom would hand over every descriptor.
+        if (::posix_spawn_file_actions_addclosefrom_np(&m_actions, 3) != 0
+            || ::posix_spawnattr_setsigdefault(&m_attributes, &everySignal) != 0
+            || ::posix_spawnattr_setsigmask(&m_attributes, &none) != 0
+            || ::posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) != 0)
+            m_setupError = ENOMEM;
     }
-    ::execve(plan.path.c_str(), plan.argv.data(), environ);
-    ::_exit(127);
-}
+    ~Spawn()
+    {
+        ::posix_spawnattr_destroy(&m_attributes);
+        ::posix_spawn_file_actions_destroy(&m_actions);
+    }
+    Spawn(const Spawn &) = delete;
+    Spawn &operator=(const Spawn &) = delete;
+
+    // Returns 0 or posix_spawn's error; everything it needs is ready here.
+    int start(pid_t &pid) const
+    {
+        if (m_setupError != 0)
+            return m_setupError;
+        return ::posix_spawn(&pid, m_path.c_str(), &m_actions, &m_attributes, m_argv.data(), environ);
+    }
+
+private:
+    const std::string &m_path;
+    std::vector<char *> &m_argv;
+    posix_spawn_file_actions_t m_actions;
+    posix_spawnattr_t m_attributes;
+    int m_setupError = 0;
+};
 
 int waitFor(pid_t pid)
 {
@@ -62,7 +91,8 @@ int waitFor(pid_t pid)
     return status;
 }
 
-// The stack a child runs on while it shares this process's memory.
+// The stack the intermediate process runs on while it shares this process's
+// memory.
 class ChildStack
 {
 public:
@@ -76,55 +106,28 @@ private:
     std::vector<char> m_memory = std::vector<char>(64 * 1024);
 };
 
-struct Start
+// The intermediate process shares this process's memory and has every signal
+// blocked, so it does no more than posix_spawn, which takes no lock and
+// calls no malloc, and ends once the program has exec'd or failed to.
+int intermediateChild(void *spawn)
 {
-    const ExecPlan *plan;
-    sigset_t callerMask;
-    ChildStack *programStack; // for the program behind an intermediate process
-};
-
-// In a child: a handler of this process would run on this process's memory,
-// so every caught signal goes back to its default before the caller's signal
-// mask returns.
-void defaultSignals(const sigset_t &callerMask)
-{
-    struct sigaction byDefault{};
-    byDefault.sa_handler = SIG_DFL;
-    for (int signal = 1; signal < NSIG; ++signal) {
-        struct sigaction current{};
-        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_DFL
-            && current.sa_handler != SIG_IGN)
-            ::sigaction(signal, &byDefault, nullptr);
-    }
-    ::sigprocmask(SIG_SETMASK, &callerMask, nullptr);
+    pid_t program = 0;
+    const int error = static_cast<const Spawn *>(spawn)->start(program);
+    ::_exit(noProcessMade(error) ? kInnerForkFailed : 0);
 }
 
-int programChild(void *start)
-{
-    const Start &s = *static_cast<const Start *>(start);
-    defaultSignals(s.callerMask);
-    execInChild(*s.plan);
-}
-
-int intermediateChild(void *start)
-{
-    const Start &s = *static_cast<const Start *>(start);
-    const pid_t child = ::clone(programChild, s.programStack->top(), CLONE_VM | CLONE_VFORK | SIGCHLD, start);
-    ::_exit(child < 0 ? kInnerForkFailed : 0);
-}
-
-// Runs fn in a new process that shares this process's memory, on a stack of
-// its own, until it execs or ends; this thread waits until then, with every
+// Runs the intermediate process; this thread waits until it ends, with every
 // signal blocked. A fork would copy the page tables of a Qt program, and each
 // page written afterwards would fault to be copied: at start that cost more
 // than building the whole window.
-pid_t startChild(int (*fn)(void *), Start &start, ChildStack &stack)
+pid_t startIntermediate(Spawn &spawn, ChildStack &stack)
 {
     sigset_t all;
+    sigset_t callerMask;
     ::sigfillset(&all);
-    ::pthread_sigmask(SIG_SETMASK, &all, &start.callerMask);
-    const pid_t child = ::clone(fn, stack.top(), CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
-    ::pthread_sigmask(SIG_SETMASK, &start.callerMask, nullptr);
+    ::pthread_sigmask(SIG_SETMASK, &all, &callerMask);
+    const pid_t child = ::clone(intermediateChild, stack.top(), CLONE_VM | CLONE_VFORK | SIGCHLD, &spawn);
+    ::pthread_sigmask(SIG_SETMASK, &callerMask, nullptr);
     return child;
 }
 
@@ -133,10 +136,22 @@ pid_t startChild(int (*fn)(void *), Start &start, ChildStack &stack)
     throw Fehler("Failed to Fork process");
 }
 
+// A child that shares this process's memory shares this thread's errno too,
+// and posix_spawn's child sets it; the caller gets its own value back.
+class KeepErrno
+{
+public:
+    ~KeepErrno() { errno = m_saved; }
+
+private:
+    int m_saved = errno;
+};
+
 } // namespace
 
 void ProcessLauncher::execute()
 {
+    const KeepErrno keepErrno;
     std::vector<std::string> words = splitCommandLine(m_commandLine);
     if (words.empty())
         throw Fehler("Executable not found: \"\"");
@@ -144,26 +159,28 @@ void ProcessLauncher::execute()
     if (!path)
         throw Fehler("Executable not found: \"" + words.front() + '"');
 
-    ExecPlan plan{*path, {}, highestPossibleDescriptor()};
+    std::vector<char *> argv;
     for (std::string &word : words)
-        plan.argv.push_back(word.data());
-    plan.argv.push_back(nullptr);
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    Spawn spawn(*path, argv);
 
-    ChildStack stack;
-    Start start{&plan, {}, nullptr};
     if (m_options & WaitOnExit) {
-        const pid_t child = startChild(programChild, start, stack);
-        if (child < 0)
-            failedToFork();
+        pid_t child = 0;
+        const int error = spawn.start(child);
+        if (error != 0) {
+            if (noProcessMade(error))
+                failedToFork();
+            return; // posix_spawn has reaped the child that could not exec
+        }
         waitFor(child);
         return;
     }
 
     // Without waiting, the program runs as a grandchild: the intermediate
     // process ends at once and is reaped here, so nothing is left to reap.
-    ChildStack programStack;
-    start.programStack = &programStack;
-    const pid_t intermediate = startChild(intermediateChild, start, stack);
+    ChildStack stack;
+    const pid_t intermediate = startIntermediate(spawn, stack);
     if (intermediate < 0)
         failedToFork();
     const int status = waitFor(intermediate);

@@ -6,7 +6,9 @@ namespace Befta {
 
 // Starts one program from a command line (see splitCommandLine and
 // findProgram). The child inherits environment, working directory and the
-// three standard descriptors, and no other descriptor.
+// three standard descriptors, and no other descriptor. It starts as a fresh
+// process would: every signal at its default and none blocked, whatever the
+// caller has set. The caller's errno is left as it was.
 //
 // execute() throws Fehler "Executable not found: "WORD"" when the program is
 // found nowhere, and "Failed to Fork process" when no process can be made.

@@ -3,6 +3,11 @@
 # blank inside an argument shows as "\ " and an empty one as ''), joined by
 # single blanks. Built in one piece and written with one write, so that
 # records of processes that run at the same time do not mix.
+# NAME.signals gets one line per call as well, the blocked and ignored
+# signals the stand-in started with: "SigBlk:HEX SigIgn:HEX" as in
+# /proc/self/status. A child reads them, since bash ignores SIGQUIT itself
+# but hands its programs the dispositions it was started with; it is named
+# by its path, as the script may run with only the stand-ins on PATH.
 record() {
     local name=$1 line=
     shift
@@ -12,4 +17,8 @@ record() {
     fi
     (($# == 0)) || printf -v line ' %q' "$@"
     printf '%s\n' "${line# }" >>"$BEFTA_LOG/$name.log"
+    local signals
+    signals=$(/bin/grep -E '^Sig(Blk|Ign):' /proc/self/status)
+    signals=${signals//$'\t'/}
+    printf '%s\n' "${signals//$'\n'/ }" >>"$BEFTA_LOG/$name.signals"
 }

@@ -7,20 +7,30 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstddef>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 // Started with BEFTA_RECORD_DIR set, this executable is the recording
-// stand-in: it writes its argv (NUL-separated), its working directory and its
-// open descriptors there, sleeps BEFTA_RECORD_SLEEP_MS and writes "done" last.
+// stand-in: it writes its argv (NUL-separated), its working directory, its
+// open descriptors and its blocked and ignored signals (the SigBlk and SigIgn
+// lines of /proc/self/status) there, sleeps BEFTA_RECORD_SLEEP_MS and writes
+// "done" last.
 // A binary rather than a script, because a script never sees its argv[0].
 namespace {
 
@@ -39,9 +49,21 @@ std::string openDescriptors()
     return list;
 }
 
+std::string blockedAndIgnoredSignals()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    std::string lines;
+    while (std::getline(status, line))
+        if (line.starts_with("SigBlk:") || line.starts_with("SigIgn:"))
+            lines += line + '\n';
+    return lines;
+}
+
 int record(const std::string &dir, int argc, char **argv)
 {
     const std::string descriptors = openDescriptors();
+    std::ofstream(dir + "/signals") << blockedAndIgnoredSignals();
     std::ofstream(dir + "/fds") << descriptors;
     char cwd[4096] = {};
     std::ofstream(dir + "/cwd") << (::getcwd(cwd, sizeof cwd) ? cwd : "");
@@ -66,6 +88,95 @@ bool noChildLeft()
     return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
 }
 
+QString standardDescriptors()
+{
+    QString fds;
+    for (int fd = 0; fd <= 2; ++fd)
+        if (::fcntl(fd, F_GETFD) != -1)
+            fds += QString::number(fd) + u' ';
+    return fds;
+}
+
+// Sets a caller's signal state for one test and puts the old one back.
+class CallerSignals
+{
+public:
+    explicit CallerSignals(bool blockUsr1IgnorePipe)
+    {
+        ::pthread_sigmask(SIG_SETMASK, nullptr, &m_mask);
+        ::sigaction(SIGPIPE, nullptr, &m_pipe);
+        if (!blockUsr1IgnorePipe)
+            return;
+        sigset_t usr1;
+        ::sigemptyset(&usr1);
+        ::sigaddset(&usr1, SIGUSR1);
+        ::pthread_sigmask(SIG_BLOCK, &usr1, nullptr);
+        ::signal(SIGPIPE, SIG_IGN);
+    }
+    ~CallerSignals()
+    {
+        ::pthread_sigmask(SIG_SETMASK, &m_mask, nullptr);
+        ::sigaction(SIGPIPE, &m_pipe, nullptr);
+    }
+    CallerSignals(const CallerSignals &) = delete;
+    CallerSignals &operator=(const CallerSignals &) = delete;
+
+private:
+    sigset_t m_mask;
+    struct sigaction m_pipe;
+};
+
+#if defined(__x86_64__)
+constexpr unsigned kAuditArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr unsigned kAuditArch = AUDIT_ARCH_AARCH64;
+#else
+constexpr unsigned kAuditArch = 0;
+#endif
+
+int highestOpenDescriptor()
+{
+    int highest = -1;
+    DIR *fds = ::opendir("/proc/self/fd");
+    if (!fds)
+        return -1;
+    while (const dirent *entry = ::readdir(fds))
+        if (entry->d_name[0] != '.' && std::stoi(entry->d_name) != ::dirfd(fds))
+            highest = std::max(highest, std::stoi(entry->d_name));
+    ::closedir(fds);
+    return highest;
+}
+
+// A seccomp filter as some container runtimes set: close_range is refused as
+// unknown. Besides, closing a descriptor above the highest one open now kills
+// the process: only a walk over descriptors that were never open gets there,
+// and that walk is what costs a click its time at a high limit.
+bool refuseCloseRange()
+{
+    const int highest = highestOpenDescriptor();
+    if (kAuditArch == 0 || highest < 0)
+        return false;
+    constexpr auto arg0 = static_cast<unsigned>(offsetof(seccomp_data, args[0]));
+    sock_filter code[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_close_range, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_close, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, arg0), // the low half of the int, little-endian
+        BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, 0x7fffffff, 2, 0), // negative: left to the kernel
+        BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, static_cast<unsigned>(highest), 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(code)), code};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+        && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
 } // namespace
 
 class TestProcessLauncher : public QObject
@@ -85,6 +196,12 @@ private Q_SLOTS:
     void notFound();
     void forkFailure_data();
     void forkFailure();
+    void signalsAsInAFreshProcess_data();
+    void signalsAsInAFreshProcess();
+    void callersErrnoUnchanged_data();
+    void callersErrnoUnchanged();
+    void onlyStandardDescriptorsWhateverTheLimit_data();
+    void onlyStandardDescriptorsWhateverTheLimit();
 
 private:
     QString m_root;
@@ -140,10 +257,7 @@ void TestProcessLauncher::startsWithArgvEnvironmentAndNoExtraDescriptor()
     // A descriptor without close-on-exec, which the child must not inherit.
     const int extra = ::fcntl(STDERR_FILENO, F_DUPFD, 3);
     QVERIFY(extra >= 3);
-    QString expectedFds;
-    for (int fd = 0; fd <= 2; ++fd)
-        if (::fcntl(fd, F_GETFD) != -1)
-            expectedFds += QString::number(fd) + u' ';
+    const QString expectedFds = standardDescriptors();
 
     Befta::ProcessLauncher launcher;
     launcher.setCommandLine((program + u" \"two words\" 'x\"y' -s2010-01-13 "_s).toStdString());
@@ -290,6 +404,128 @@ void TestProcessLauncher::forkFailure()
     if (WEXITSTATUS(status) == CannotDrop)
         QSKIP("needs root to run as a fresh user");
     QCOMPARE(WEXITSTATUS(status), int(Matched));
+}
+
+void TestProcessLauncher::signalsAsInAFreshProcess_data()
+{
+    QTest::addColumn<int>("options");
+    QTest::addColumn<bool>("blockUsr1IgnorePipe");
+    for (const auto &[name, options] : {std::pair{"waiting", int(Befta::ProcessLauncher::WaitOnExit)},
+                                        std::pair{"not waiting", int(Befta::ProcessLauncher::NoOptions)}}) {
+        QTest::addRow("%s, caller as started", name) << options << false;
+        QTest::addRow("%s, caller blocks SIGUSR1 and ignores SIGPIPE", name) << options << true;
+    }
+}
+
+void TestProcessLauncher::signalsAsInAFreshProcess()
+{
+    QFETCH(int, options);
+    QFETCH(bool, blockUsr1IgnorePipe);
+    const CallerSignals caller(blockUsr1IgnorePipe);
+
+    Befta::ProcessLauncher launcher;
+    launcher.setCommandLine("befta-recorder");
+    launcher.setOptions(options);
+    launcher.execute();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_record + u"/done"_s), 15000);
+    // A terminal started with signals blocked or ignored cannot be
+    // interrupted, and its pipelines do not end on a closed reader.
+    QCOMPARE(readFile(m_record + u"/signals"_s),
+             QByteArray("SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n"));
+}
+
+void TestProcessLauncher::callersErrnoUnchanged_data()
+{
+    QTest::addColumn<QByteArray>("commandLine");
+    QTest::addColumn<int>("options");
+    for (const auto &[name, options] : {std::pair{"waiting", int(Befta::ProcessLauncher::WaitOnExit)},
+                                        std::pair{"not waiting", int(Befta::ProcessLauncher::NoOptions)}}) {
+        QTest::addRow("%s, started", name) << "/bin/true"_ba << options;
+        QTest::addRow("%s, cannot run", name) << "not-executable"_ba << options;
+    }
+}
+
+void TestProcessLauncher::callersErrnoUnchanged()
+{
+    QFETCH(QByteArray, commandLine);
+    QFETCH(int, options);
+    Befta::ProcessLauncher launcher;
+    launcher.setCommandLine(commandLine.toStdString());
+    launcher.setOptions(options);
+    errno = EDOM;
+    launcher.execute();
+    const int after = errno;
+    QCOMPARE(after, EDOM);
+}
+
+void TestProcessLauncher::onlyStandardDescriptorsWhateverTheLimit_data()
+{
+    QTest::addColumn<int>("options");
+    QTest::addColumn<bool>("closeRangeRefused");
+    QTest::addColumn<bool>("aboveSoftLimit");
+    for (const auto &[name, options] : {std::pair{"waiting", int(Befta::ProcessLauncher::WaitOnExit)},
+                                        std::pair{"not waiting", int(Befta::ProcessLauncher::NoOptions)}}) {
+        QTest::addRow("%s, close_range refused, limit raised", name) << options << true << false;
+        QTest::addRow("%s, close_range refused, descriptor above the soft limit", name)
+            << options << true << true;
+        QTest::addRow("%s, descriptor above the soft limit", name) << options << false << true;
+    }
+}
+
+void TestProcessLauncher::onlyStandardDescriptorsWhateverTheLimit()
+{
+    QFETCH(int, options);
+    QFETCH(bool, closeRangeRefused);
+    QFETCH(bool, aboveSoftLimit);
+    enum : int { Launched = 0, Threw = 1, CannotSetUp = 2 };
+    constexpr int kHighDescriptor = 900;
+    constexpr rlim_t kLoweredLimit = 64;
+
+    // A filter and a limit last for the whole process, so the launch runs in
+    // a child of the test.
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        struct rlimit limit{};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        if (aboveSoftLimit) {
+            // Opened before the limit was lowered; dup2 leaves it inheritable.
+            limit.rlim_cur = kLoweredLimit;
+            if (::dup2(STDERR_FILENO, kHighDescriptor) != kHighDescriptor
+                || ::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+                ::_exit(CannotSetUp);
+        } else {
+            // As high as this process may go: 1048576 as in many containers,
+            // else the hard limit.
+            const struct rlimit large{rlim_t(1) << 20, rlim_t(1) << 20};
+            limit.rlim_cur = limit.rlim_max;
+            if ((::setrlimit(RLIMIT_NOFILE, &large) != 0 && ::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+                || ::fcntl(STDERR_FILENO, F_DUPFD, 3) < 0)
+                ::_exit(CannotSetUp);
+        }
+        if (closeRangeRefused && !refuseCloseRange())
+            ::_exit(CannotSetUp);
+        Befta::ProcessLauncher launcher;
+        launcher.setCommandLine("befta-recorder");
+        launcher.setOptions(options);
+        try {
+            launcher.execute();
+        } catch (const Befta::Fehler &) {
+            ::_exit(Threw);
+        }
+        ::_exit(Launched);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    if (WEXITSTATUS(status) == CannotSetUp)
+        QSKIP("cannot raise the descriptor limit or set a seccomp filter here");
+    QCOMPARE(WEXITSTATUS(status), int(Launched));
+    QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(m_record + u"/done"_s),
+                              "the program never ran; a launch that closes descriptors "
+                              "that are not open is killed by the filter",
+                              5000);
+    QCOMPARE(QString::fromUtf8(readFile(m_record + u"/fds"_s)), standardDescriptors());
 }
 
 int main(int argc, char **argv)

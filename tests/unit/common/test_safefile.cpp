@@ -15,18 +15,23 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-// The test links with fstat wrapped (see common.cmake): the check of an
-// opened file runs through it, so a row can act right before that check,
-// where a swap by another process would fall.
+// The test links with unlink wrapped (see common.cmake): a script is made
+// anew by removing the old entry and then creating the file exclusively, so
+// a row can act right after the removal, where a swap by another process
+// would fall.
 namespace {
-std::function<void()> g_beforeFstat;
+std::function<void()> g_afterUnlink;
+ino_t g_plantedInode = 0; // what the swap put at the path
 }
-extern "C" int __real_fstat(int fd, struct stat *status);
-extern "C" int __wrap_fstat(int fd, struct stat *status)
+extern "C" int __real_unlink(const char *path);
+extern "C" int __wrap_unlink(const char *path)
 {
-    if (const auto action = std::exchange(g_beforeFstat, nullptr))
+    const int result = __real_unlink(path);
+    const int error = errno;
+    if (const auto action = std::exchange(g_afterUnlink, nullptr))
         action();
-    return __real_fstat(fd, status);
+    errno = error;
+    return result;
 }
 
 namespace {
@@ -68,6 +73,18 @@ bool makeForeignFile()
     return runAsUser(4242, [] { return writeFile(kPath, "theirs\n", 0644); });
 }
 
+// Our old script and a victim; PLANT runs between the removal of the old
+// script and the creation of the new one.
+bool plantAfterRemoval(bool (*plant)())
+{
+    g_afterUnlink = [plant] {
+        struct stat planted{};
+        if (plant() && ::lstat(kPath, &planted) == 0)
+            g_plantedInode = planted.st_ino;
+    };
+    return writeFile(kVictim, "precious\n", 0644) && writeFile(kPath, "old\n", 0644);
+}
+
 struct Attack
 {
     const char *name;
@@ -106,17 +123,15 @@ const std::vector<Attack> &attacks()
         {"hardlink to another name",
          [] { return writeFile(kVictim, "precious\n", 0644) && ::link(kVictim, kPath) == 0; },
          Outcome::Replaced, Outcome::Replaced},
-        // Opened through the hardlink, then the link is replaced by a file:
-        // the victim has one link again when the descriptor is checked.
-        {"hardlink swapped for a file after the open",
-         [] {
-             g_beforeFstat = [] {
-                 writeFile("/tmp/swap", "swap\n", 0644);
-                 ::rename("/tmp/swap", kPath);
-             };
-             return writeFile(kVictim, "precious\n", 0644) && ::link(kVictim, kPath) == 0;
-         },
-         Outcome::Replaced, Outcome::Replaced},
+        // Our old script is removed, and before the new one is created a
+        // link to the victim appears at the path: the exclusive creation
+        // refuses it, so nothing is written through it.
+        {"hardlink to a victim planted after the removal",
+         [] { return plantAfterRemoval([] { return ::link(kVictim, kPath) == 0; }); },
+         Outcome::Refused, Outcome::Refused},
+        {"symlink to a victim planted after the removal",
+         [] { return plantAfterRemoval([] { return ::symlink(kVictim, kPath) == 0; }); },
+         Outcome::Refused, Outcome::Refused},
         {"another user's file, as root", makeForeignFile, Outcome::Replaced, Outcome::Replaced,
          true},
         {"another user's file, as a plain user", makeForeignFile, Outcome::Refused,
@@ -130,8 +145,8 @@ void clearTmp()
     QDir(QString::fromUtf8(kPath)).removeRecursively();
     ::unlink(kPath);
     ::unlink(kVictim);
-    ::unlink("/tmp/swap");
-    g_beforeFstat = nullptr;
+    g_afterUnlink = nullptr;
+    g_plantedInode = 0;
 }
 
 } // namespace
@@ -188,14 +203,15 @@ void TestSafeFile::attacks()
     else
         fd = create(kPath);
     ::alarm(0);
-    g_beforeFstat = nullptr;
+    QVERIFY2(!std::exchange(g_afterUnlink, nullptr), "the swap never ran: no removal before the creation");
 
     struct stat after{};
     const bool exists = ::lstat(kPath, &after) == 0;
     if (outcome == Outcome::Refused) {
         QCOMPARE(fd, -1);
-        QVERIFY(exists && after.st_ino == before.st_ino);
-        if (S_ISREG(before.st_mode))
+        // The entry is the one found there, or the one the swap planted.
+        QVERIFY(exists && after.st_ino == (g_plantedInode ? g_plantedInode : before.st_ino));
+        if (S_ISREG(before.st_mode) && !g_plantedInode)
             QCOMPARE(contentOf(kPath), oldContent);
     } else {
         QVERIFY(fd >= 0);
