@@ -3,6 +3,7 @@
 #include "fehler.h"
 #include "safefile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -54,11 +55,19 @@ void MarkerReader::feed(std::string_view chunk)
             m_codeLeft = 0;
             m_lineDone = false;
         } else if (m_codeLeft > 0) {
-            m_code->push_back(c);
-            --m_codeLeft;
+            if (const auto byte = static_cast<unsigned char>(c); byte < 0x20 || byte > 0x7e) {
+                // Adopted, a control byte would make bash refuse the
+                // script as binary on every click.
+                m_code = m_before;
+                m_codeLeft = 0;
+            } else {
+                m_code->push_back(c);
+                --m_codeLeft;
+            }
         } else if (!m_lineDone) {
             if (c == Marker[m_matched]) {
                 if (++m_matched == Marker.size()) {
+                    m_before = m_code;
                     m_code.emplace();
                     m_codeLeft = 2;
                     m_lineDone = true;
@@ -86,8 +95,8 @@ std::optional<std::string> markerLesen(int fd, const char *path)
 {
     MarkerReader reader;
     std::string puffer(Stueck, '\0');
-    for (;;) {
-        const ssize_t n = ::read(fd, puffer.data(), puffer.size());
+    for (std::size_t total = 0; total < MaxReadBytes;) {
+        const ssize_t n = ::read(fd, puffer.data(), std::min(puffer.size(), MaxReadBytes - total));
         if (n == 0)
             break;
         if (n < 0) {
@@ -96,6 +105,7 @@ std::optional<std::string> markerLesen(int fd, const char *path)
             const int fehler = errno;
             throw Befta::Fehler(std::string("Cannot read ") + path + ": " + std::strerror(fehler));
         }
+        total += static_cast<std::size_t>(n);
         reader.feed(std::string_view(puffer.data(), static_cast<std::size_t>(n)));
     }
     return reader.code();
