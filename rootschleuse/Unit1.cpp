@@ -33,19 +33,25 @@ void TFormKDESU::showAtTop()
 
 void TFormKDESU::FormCreate(QObject *)
 {
+    const auto cannotCreate = [] {
+        Befta::dialogs().showMessage(
+            u"KDESU-PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s);
+        Befta::dialogs().endProgram();
+    };
     const std::string ordner = Startskript::programmOrdner();
 
+    // In a folder where others may rename entries, even a script found in
+    // good order could be swapped before the terminal runs it.
+    if (!Befta::holdingFolderIsSafe(Startskript::Pfad))
+        cannotCreate();
     int fd = Startskript::vorhandenesOeffnen(Startskript::Pfad);
     Vorhanden = fd >= 0;
     if (Vorhanden) {
         ::close(fd);
     } else {
         fd = Befta::createAnew(Startskript::Pfad);
-        if (fd < 0) {
-            Befta::dialogs().showMessage(
-                u"KDESU-PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s);
-            Befta::dialogs().endProgram();
-        }
+        if (fd < 0)
+            cannotCreate();
         Befta::writeAndClose(fd, Startskript::text(ordner), Startskript::Pfad);
     }
 
