@@ -46,9 +46,15 @@ void TFormKDESU::FormCreate(QObject *)
         cannotCreate();
     int fd = Startskript::vorhandenesOeffnen(Startskript::Pfad);
     Vorhanden = fd >= 0;
+    // A kept script may name a program that another user has since been
+    // able to replace (one run by root from that user's folder, say); it is
+    // written anew with this program's folder.
     if (Vorhanden) {
+        const auto program = Startskript::namedProgram(fd);
         ::close(fd);
-    } else {
+        Vorhanden = !program || !Startskript::othersCanChange(*program, ::geteuid());
+    }
+    if (!Vorhanden) {
         fd = Befta::createAnew(Startskript::Pfad);
         if (fd < 0)
             cannotCreate();
