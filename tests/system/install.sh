@@ -42,6 +42,7 @@ expected="bin/befehlstafel
 bin/rootschleuse
 libexec/befehlstafel/Befehlstafel
 libexec/befehlstafel/Rootschleuse
+libexec/befehlstafel/notice
 libexec/befehlstafel/terminal/konsole
 share/applications/befta.befehlstafel.Befehlstafel.desktop
 share/applications/befta.befehlstafel.Rootschleuse.desktop
@@ -55,7 +56,7 @@ got=$(cd "$dest" && find . ! -type d -printf '%P\n' | LC_ALL=C sort)
     || fail "installed files differ from the expected list:" \
             "$(diff <(sed 's|^|usr/|' <<<"$expected" | LC_ALL=C sort) - <<<"$got")"
 for f in bin/befehlstafel bin/rootschleuse libexec/befehlstafel/Befehlstafel \
-         libexec/befehlstafel/Rootschleuse libexec/befehlstafel/terminal/konsole; do
+         libexec/befehlstafel/Rootschleuse libexec/befehlstafel/notice libexec/befehlstafel/terminal/konsole; do
     [[ -f $root/$f && -x $root/$f ]] || fail "$f is not an executable file"
 done
 

@@ -17,7 +17,7 @@ function(befta_add_system_test name script)
         set(runs ${name})
     endif()
     set_tests_properties(${runs} PROPERTIES
-        ENVIRONMENT "BEFTA_BEFEHLSTAFEL=$<TARGET_FILE:Befehlstafel>;BEFTA_ROOTSCHLEUSE=$<TARGET_FILE:Rootschleuse>;BEFTA_ADAPTER=${BEFTA_ADAPTER_BUILD_DIR}/konsole;BEFTA_ARTIFACTS=${CMAKE_CURRENT_BINARY_DIR}/artifacts"
+        ENVIRONMENT "BEFTA_BEFEHLSTAFEL=$<TARGET_FILE:Befehlstafel>;BEFTA_ROOTSCHLEUSE=$<TARGET_FILE:Rootschleuse>;BEFTA_ADAPTER=${BEFTA_ADAPTER_BUILD_DIR}/konsole;BEFTA_NOTICE=$<TARGET_FILE:befta_notice>;BEFTA_ARTIFACTS=${CMAKE_CURRENT_BINARY_DIR}/artifacts"
         SKIP_RETURN_CODE 77
         TIMEOUT 300)
 endfunction()
