@@ -46,39 +46,74 @@ std::string text(std::string_view sprache)
     return s;
 }
 
+// Inlined into feed: a file of nothing but the marker's first byte takes
+// this path for every byte, at twice the speed of a call.
+[[gnu::always_inline]] inline void MarkerReader::step(char c)
+{
+    if (c == '\n' || c == '\r') {
+        // CRLF gives an empty line between, which changes nothing.
+        m_matched = 0;
+        m_codeLeft = 0;
+        m_lineDone = false;
+    } else if (m_codeLeft > 0) {
+        if (const auto byte = static_cast<unsigned char>(c); byte < 0x20 || byte > 0x7e) {
+            // Adopted, a control byte would make bash refuse the
+            // script as binary on every click.
+            m_code = m_before;
+            m_codeLeft = 0;
+        } else {
+            m_code->push_back(c);
+            --m_codeLeft;
+        }
+    } else if (!m_lineDone) {
+        if (c == Marker[m_matched]) {
+            if (++m_matched == Marker.size()) {
+                m_before = m_code;
+                m_code.emplace();
+                m_codeLeft = 2;
+                m_lineDone = true;
+            }
+        } else {
+            // The marker's first byte does not recur in it, so a failed
+            // match can only start again at this byte.
+            static_assert(Marker.find(Marker[0], 1) == std::string_view::npos);
+            m_matched = c == Marker[0] ? 1 : 0;
+        }
+    }
+}
+
 void MarkerReader::feed(std::string_view chunk)
 {
-    for (const char c : chunk) {
-        if (c == '\n' || c == '\r') {
-            // CRLF gives an empty line between, which changes nothing.
-            m_matched = 0;
-            m_codeLeft = 0;
-            m_lineDone = false;
-        } else if (m_codeLeft > 0) {
-            if (const auto byte = static_cast<unsigned char>(c); byte < 0x20 || byte > 0x7e) {
-                // Adopted, a control byte would make bash refuse the
-                // script as binary on every click.
-                m_code = m_before;
-                m_codeLeft = 0;
-            } else {
-                m_code->push_back(c);
-                --m_codeLeft;
+    // Between markers only a line end or the marker's first byte matters, so
+    // the bytes between are skipped at memchr's speed. Each position of the
+    // next such byte is looked for again only once it has been passed.
+    const char *const data = chunk.data();
+    const std::size_t size = chunk.size();
+    const auto find = [data, size](char wanted, std::size_t from) {
+        const void *found = std::memchr(data + from, wanted, size - from);
+        return found ? static_cast<std::size_t>(static_cast<const char *>(found) - data) : size;
+    };
+    std::size_t lf = 0, cr = 0, first = 0;
+    bool fresh = false; // the positions have been looked for in this chunk
+    for (std::size_t i = 0; i < size;) {
+        if (m_matched == 0 && m_codeLeft == 0) {
+            if (!fresh || lf < i)
+                lf = find('\n', i);
+            if (!fresh || cr < i)
+                cr = find('\r', i);
+            std::size_t next = std::min(lf, cr);
+            if (!m_lineDone) {
+                if (!fresh || first < i)
+                    first = find(Marker[0], i);
+                next = std::min(next, first);
             }
-        } else if (!m_lineDone) {
-            if (c == Marker[m_matched]) {
-                if (++m_matched == Marker.size()) {
-                    m_before = m_code;
-                    m_code.emplace();
-                    m_codeLeft = 2;
-                    m_lineDone = true;
-                }
-            } else {
-                // The marker's first byte does not recur in it, so a failed
-                // match can only start again at this byte.
-                static_assert(Marker.find(Marker[0], 1) == std::string_view::npos);
-                m_matched = c == Marker[0] ? 1 : 0;
-            }
+            // A FIRST not looked for yet is 0, hence passed by the time it counts.
+            fresh = true;
+            i = next;
+            if (i == size)
+                break;
         }
+        step(chunk[i++]);
     }
 }
 

@@ -30,6 +30,8 @@ public:
     const std::optional<std::string> &code() const { return m_code; }
 
 private:
+    void step(char c);
+
     static constexpr std::string_view Marker = "Sprache=";
     std::size_t m_matched = 0;   // bytes of Marker matched so far in this line
     std::size_t m_codeLeft = 0;  // code bytes still to take from this line
