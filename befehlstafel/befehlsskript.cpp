@@ -68,7 +68,7 @@ std::string text(std::string_view sprache)
     } else if (!m_lineDone) {
         if (c == Marker[m_matched]) {
             if (++m_matched == Marker.size()) {
-                m_before = m_code;
+                m_before.swap(m_code);
                 m_code.emplace();
                 m_codeLeft = 2;
                 m_lineDone = true;
@@ -84,32 +84,25 @@ std::string text(std::string_view sprache)
 
 void MarkerReader::feed(std::string_view chunk)
 {
-    // Between markers only a line end or the marker's first byte matters, so
-    // the bytes between are skipped at memchr's speed. Each position of the
-    // next such byte is looked for again only once it has been passed.
+    // Between markers most bytes change nothing, so they are skipped at
+    // memchr's speed: in a line whose marker is found, up to its end; in any
+    // other, up to the marker's first byte, since a line end there only
+    // resets what is reset already. Each position is looked for again only
+    // once it has been passed, so no byte is scanned over and over.
     const char *const data = chunk.data();
     const std::size_t size = chunk.size();
-    const auto find = [data, size](char wanted, std::size_t from) {
-        const void *found = std::memchr(data + from, wanted, size - from);
-        return found ? static_cast<std::size_t>(static_cast<const char *>(found) - data) : size;
+    constexpr std::size_t Unknown = static_cast<std::size_t>(-1);
+    const auto next = [data, size](std::size_t &at, char wanted, std::size_t from) {
+        if (at == Unknown || at < from) {
+            const void *found = std::memchr(data + from, wanted, size - from);
+            at = found ? static_cast<std::size_t>(static_cast<const char *>(found) - data) : size;
+        }
+        return at;
     };
-    std::size_t lf = 0, cr = 0, first = 0;
-    bool fresh = false; // the positions have been looked for in this chunk
+    std::size_t lf = Unknown, cr = Unknown, first = Unknown;
     for (std::size_t i = 0; i < size;) {
         if (m_matched == 0 && m_codeLeft == 0) {
-            if (!fresh || lf < i)
-                lf = find('\n', i);
-            if (!fresh || cr < i)
-                cr = find('\r', i);
-            std::size_t next = std::min(lf, cr);
-            if (!m_lineDone) {
-                if (!fresh || first < i)
-                    first = find(Marker[0], i);
-                next = std::min(next, first);
-            }
-            // A FIRST not looked for yet is 0, hence passed by the time it counts.
-            fresh = true;
-            i = next;
+            i = m_lineDone ? std::min(next(lf, '\n', i), next(cr, '\r', i)) : next(first, Marker[0], i);
             if (i == size)
                 break;
         }

@@ -36,7 +36,7 @@ private:
     std::size_t m_matched = 0;   // bytes of Marker matched so far in this line
     std::size_t m_codeLeft = 0;  // code bytes still to take from this line
     bool m_lineDone = false;     // this line's marker is found; later ones do not count
-    std::optional<std::string> m_before;  // the code before this line's marker
+    std::optional<std::string> m_before;  // the code before this line's marker, while its code is read
     // Filled as the code bytes arrive, so a code cut short by the end of the
     // file needs no final call.
     std::optional<std::string> m_code;
