@@ -67,12 +67,8 @@ std::string text(std::string_view sprache)
         }
     } else if (!m_lineDone) {
         if (c == Marker[m_matched]) {
-            if (++m_matched == Marker.size()) {
-                m_before.swap(m_code);
-                m_code.emplace();
-                m_codeLeft = 2;
-                m_lineDone = true;
-            }
+            if (++m_matched == Marker.size())
+                markerFound();
         } else {
             // The marker's first byte does not recur in it, so a failed
             // match can only start again at this byte.
@@ -82,13 +78,23 @@ std::string text(std::string_view sprache)
     }
 }
 
+void MarkerReader::markerFound()
+{
+    m_matched = 0;
+    m_before.swap(m_code);
+    m_code.emplace();
+    m_codeLeft = 2;
+    m_lineDone = true;
+}
+
 void MarkerReader::feed(std::string_view chunk)
 {
-    // Between markers most bytes change nothing, so they are skipped at
-    // memchr's speed: in a line whose marker is found, up to its end; in any
-    // other, up to the marker's first byte, since a line end there only
-    // resets what is reset already. Each position is looked for again only
-    // once it has been passed, so no byte is scanned over and over.
+    // Most bytes change nothing, so they are skipped with memchr: in a line
+    // whose marker is found, up to its end; in any other, up to the marker's
+    // next first byte, since a line end there only resets what is reset
+    // already. A whole marker there is taken at once; the bytes of a code,
+    // and of a marker cut short or by the chunk's end, go one by one. A line
+    // end is looked for again only once the one found has been passed.
     const char *const data = chunk.data();
     const std::size_t size = chunk.size();
     constexpr std::size_t Unknown = static_cast<std::size_t>(-1);
@@ -99,14 +105,28 @@ void MarkerReader::feed(std::string_view chunk)
         }
         return at;
     };
-    std::size_t lf = Unknown, cr = Unknown, first = Unknown;
-    for (std::size_t i = 0; i < size;) {
-        if (m_matched == 0 && m_codeLeft == 0) {
-            i = m_lineDone ? std::min(next(lf, '\n', i), next(cr, '\r', i)) : next(first, Marker[0], i);
-            if (i == size)
+    std::size_t lf = Unknown, cr = Unknown;
+    std::size_t i = 0;
+    while (i < size) {
+        if (m_matched != 0 || m_codeLeft != 0) {
+            step(data[i++]);
+        } else if (m_lineDone) {
+            i = std::min(next(lf, '\n', i), next(cr, '\r', i));
+            if (i < size)
+                step(data[i++]);
+        } else {
+            const void *found = std::memchr(data + i, Marker[0], size - i);
+            if (!found)
                 break;
+            i = static_cast<std::size_t>(static_cast<const char *>(found) - data);
+            if (size - i >= Marker.size() && std::memcmp(data + i, Marker.data(), Marker.size()) == 0) {
+                i += Marker.size();
+                markerFound();
+            } else {
+                // Not a marker, or one this chunk only begins.
+                step(data[i++]);
+            }
         }
-        step(chunk[i++]);
     }
 }
 

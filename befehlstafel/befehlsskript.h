@@ -31,6 +31,7 @@ public:
 
 private:
     void step(char c);
+    void markerFound();
 
     static constexpr std::string_view Marker = "Sprache=";
     std::size_t m_matched = 0;   // bytes of Marker matched so far in this line
