@@ -503,6 +503,8 @@ inline void folderState(const Programm &p)
     QFETCH(bool, asNobody);
     if (::geteuid() != 0)
         QSKIP("only root can change /tmp itself");
+    if (asNobody && alsBenutzer(Nobody, [] { return 0; }) != 0)
+        QSKIP("cannot become nobody here");
     const uid_t runner = asNobody ? Nobody : ::geteuid();
     const Konsole konsole;
     if (existing) {

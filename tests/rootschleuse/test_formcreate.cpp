@@ -442,6 +442,11 @@ private Q_SLOTS:
         if (::geteuid() != 0)
             QSKIP("only root can prepare this");
         std::filesystem::remove_all(KeptRoot);
+        keptBase();
+        const bool canGive = ::chown(KeptRoot, Other, Other) == 0;
+        std::filesystem::remove_all(KeptRoot);
+        if (!canGive)
+            QSKIP("cannot give files to another user here");
         const KeptLayout &l = keptLayouts[layout];
         const uid_t runner = asNobody ? 65534 : ::geteuid();
         const std::string folder = l.prepare(runner);
