@@ -3,6 +3,7 @@
 #include "error.h"
 #include "safefile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -45,29 +46,85 @@ std::string text(std::string_view sprache)
     return s;
 }
 
-void MarkerReader::feed(std::string_view chunk)
+// Inlined into feed: a file of nothing but the marker's first byte takes
+// this path for every byte, at twice the speed of a call.
+[[gnu::always_inline]] inline void MarkerReader::step(char c)
 {
-    for (const char c : chunk) {
-        if (c == '\n' || c == '\r') {
-            // CRLF gives an empty line between, which changes nothing.
-            m_matched = 0;
+    if (c == '\n' || c == '\r') {
+        // CRLF gives an empty line between, which changes nothing.
+        m_matched = 0;
+        m_codeLeft = 0;
+        m_lineDone = false;
+    } else if (m_codeLeft > 0) {
+        if (const auto byte = static_cast<unsigned char>(c); byte < 0x20 || byte > 0x7e) {
+            // Adopted, a control byte would make bash refuse the
+            // script as binary on every click.
+            m_code = m_before;
             m_codeLeft = 0;
-            m_lineDone = false;
-        } else if (m_codeLeft > 0) {
+        } else {
             m_code->push_back(c);
             --m_codeLeft;
-        } else if (!m_lineDone) {
-            if (c == Marker[m_matched]) {
-                if (++m_matched == Marker.size()) {
-                    m_code.emplace();
-                    m_codeLeft = 2;
-                    m_lineDone = true;
-                }
+        }
+    } else if (!m_lineDone) {
+        if (c == Marker[m_matched]) {
+            if (++m_matched == Marker.size())
+                markerFound();
+        } else {
+            // The marker's first byte does not recur in it, so a failed
+            // match can only start again at this byte.
+            static_assert(Marker.find(Marker[0], 1) == std::string_view::npos);
+            m_matched = c == Marker[0] ? 1 : 0;
+        }
+    }
+}
+
+void MarkerReader::markerFound()
+{
+    m_matched = 0;
+    m_before.swap(m_code);
+    m_code.emplace();
+    m_codeLeft = 2;
+    m_lineDone = true;
+}
+
+void MarkerReader::feed(std::string_view chunk)
+{
+    // Most bytes change nothing, so they are skipped with memchr: in a line
+    // whose marker is found, up to its end; in any other, up to the marker's
+    // next first byte, since a line end there only resets what is reset
+    // already. A whole marker there is taken at once; the bytes of a code,
+    // and of a marker cut short or by the chunk's end, go one by one. A line
+    // end is looked for again only once the one found has been passed.
+    const char *const data = chunk.data();
+    const std::size_t size = chunk.size();
+    constexpr std::size_t Unknown = static_cast<std::size_t>(-1);
+    const auto next = [data, size](std::size_t &at, char wanted, std::size_t from) {
+        if (at == Unknown || at < from) {
+            const void *found = std::memchr(data + from, wanted, size - from);
+            at = found ? static_cast<std::size_t>(static_cast<const char *>(found) - data) : size;
+        }
+        return at;
+    };
+    std::size_t lf = Unknown, cr = Unknown;
+    std::size_t i = 0;
+    while (i < size) {
+        if (m_matched != 0 || m_codeLeft != 0) {
+            step(data[i++]);
+        } else if (m_lineDone) {
+            i = std::min(next(lf, '\n', i), next(cr, '\r', i));
+            if (i < size)
+                step(data[i++]);
+        } else {
+            const void *found = std::memchr(data + i, Marker[0], size - i);
+            if (!found)
+                break;
+            i = static_cast<std::size_t>(static_cast<const char *>(found) - data);
+            if (size - i >= Marker.size() && std::memcmp(data + i, Marker.data(), Marker.size()) == 0) {
+                i += Marker.size();
+                markerFound();
             } else {
-                // The marker's first byte does not recur in it, so a failed
-                // match can only start again at this byte.
-                static_assert(Marker.find(Marker[0], 1) == std::string_view::npos);
-                m_matched = c == Marker[0] ? 1 : 0;
+                // Not a marker, or one this chunk only begins.
+                step(data[i++]);
             }
         }
     }
@@ -86,8 +143,8 @@ std::optional<std::string> markerLesen(int fd, const char *path)
 {
     MarkerReader reader;
     std::string puffer(Stueck, '\0');
-    for (;;) {
-        const ssize_t n = ::read(fd, puffer.data(), puffer.size());
+    for (std::size_t total = 0; total < MaxReadBytes;) {
+        const ssize_t n = ::read(fd, puffer.data(), std::min(puffer.size(), MaxReadBytes - total));
         if (n == 0)
             break;
         if (n < 0) {
@@ -96,6 +153,7 @@ std::optional<std::string> markerLesen(int fd, const char *path)
             const int fehler = errno;
             throw Befta::Fehler(std::string("Cannot read ") + path + ": " + std::strerror(fehler));
         }
+        total += static_cast<std::size_t>(n);
         reader.feed(std::string_view(puffer.data(), static_cast<std::size_t>(n)));
     }
     return reader.code();

@@ -19,7 +19,9 @@ std::string text(std::string_view sprache);
 // Finds the language marker while a file is read piece by piece, in constant
 // memory whatever the line lengths. A line ends at LF, CR or CRLF. In each
 // line the first "Sprache=" counts and the (at most two) bytes after it on the
-// same line are its code; the last line with a marker decides.
+// same line are its code; the last line with a marker decides. The script is
+// plain text: a code with a byte that is not printable ASCII makes its line
+// count as one without a marker.
 class MarkerReader
 {
 public:
@@ -28,10 +30,14 @@ public:
     const std::optional<std::string> &code() const { return m_code; }
 
 private:
+    void step(char c);
+    void markerFound();
+
     static constexpr std::string_view Marker = "Sprache=";
     std::size_t m_matched = 0;   // bytes of Marker matched so far in this line
     std::size_t m_codeLeft = 0;  // code bytes still to take from this line
     bool m_lineDone = false;     // this line's marker is found; later ones do not count
+    std::optional<std::string> m_before;  // the code before this line's marker, while its code is read
     // Filled as the code bytes arrive, so a code cut short by the end of the
     // file needs no final call.
     std::optional<std::string> m_code;
@@ -44,12 +50,20 @@ struct Gelesen
     std::optional<std::string> code;   // the last marker's code, if any
 };
 
+// No command script is longer than a few hundred bytes, but a file planted
+// at the path may be of any size (a sparse one costs nothing on tmpfs), and
+// reading it all would hold up the start. So only this many bytes are read,
+// well above any script of up to 100 MB, for which the marker rule stays
+// exact; whatever lies beyond counts as absent, as if the file ended there.
+inline constexpr std::size_t MaxReadBytes = std::size_t(128) << 20;
+
 // Opens PATH (a regular file only, no link followed) and reads its marker.
 // Throws Befta::Fehler when a read fails after the open; the file is closed
 // on every path.
 Gelesen markerLesen(const char *path);
 
-// Reads the marker from the open descriptor FD of the file PATH to its end.
+// Reads the marker from the open descriptor FD of the file PATH to its end,
+// or to MaxReadBytes.
 // Throws Befta::Fehler naming PATH when a read fails; FD stays open.
 std::optional<std::string> markerLesen(int fd, const char *path);
 

@@ -2,6 +2,7 @@
 #include "helpwindow.h"
 #include "pictures.h"
 #include "bundledterminal.h"
+#include "displayguard.h"
 #include "errorreport.h"
 
 #include <QApplication>
@@ -12,7 +13,9 @@ using namespace Qt::Literals::StringLiterals;
 int main(int argc, char *argv[])
 {
     Befta::useBundledTerminal();
+    Befta::DisplayGuard displayGuard("Befehlstafel");
     QApplication application(argc, argv);
+    displayGuard.release();
     application.setApplicationName(u"Befehlstafel"_s);
     application.setWindowIcon(QIcon(Bilder::pixmap(Bilder::symbol)));
 

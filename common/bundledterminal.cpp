@@ -1,5 +1,7 @@
 #include "bundledterminal.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -8,13 +10,13 @@
 
 namespace Befta {
 
-void useBundledTerminal()
+void useBundledTerminal(const char *exe)
 {
-    char exe[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", exe, sizeof exe);
-    if (length <= 0 || static_cast<size_t>(length) >= sizeof exe)
+    char target[4096];
+    const ssize_t length = ::readlink(exe, target, sizeof target);
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof target)
         return;
-    std::string folder(exe, static_cast<size_t>(length));
+    std::string folder(target, static_cast<size_t>(length));
     folder.erase(folder.rfind('/') + 1);
     folder += BEFTA_ADAPTER_SUBDIR;
 
@@ -23,6 +25,12 @@ void useBundledTerminal()
     if (::stat(adapter.c_str(), &status) != 0 || !S_ISREG(status.st_mode)
         || ::access(adapter.c_str(), X_OK) != 0)
         return;
+    if (folder.front() != '/' || folder.find(':') != std::string::npos) {
+        std::fprintf(stderr, "%s: the konsole adapter in %s is not put on PATH, since its folder is relative "
+                     "or holds a ':'; konsole is looked up on PATH as it is\n",
+                     program_invocation_short_name, folder.c_str());
+        return;
+    }
 
     const char *old = std::getenv("PATH");
     const std::string path = old ? old : "";

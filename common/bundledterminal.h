@@ -6,7 +6,10 @@ namespace Befta {
 // (in its folder's subfolder BEFTA_ADAPTER_SUBDIR) first on PATH, when it is
 // there and not already first. konsole is still looked up on PATH; this only
 // makes sure the adapter is found when the program was started with a PATH
-// that lacks it, as kdesu does for the root Befehlstafel.
-void useBundledTerminal();
+// that lacks it, as kdesu does for the root Befehlstafel. A folder whose name
+// holds a ':' cannot be one PATH entry: the part after it would become a
+// relative entry, looked up in the working folder. PATH then stays as it is,
+// and a line on stderr says why. EXE names the link to the running program.
+void useBundledTerminal(const char *exe = "/proc/self/exe");
 
 } // namespace Befta

@@ -54,9 +54,26 @@ int openForRewrite(const char *path)
     return createAnew(path);
 }
 
+bool holdingFolderIsSafe(const char *path)
+{
+    const std::string_view whole(path);
+    const std::size_t slash = whole.rfind('/');
+    const std::string folder = slash == std::string_view::npos ? std::string(".")
+                               : slash == 0                    ? std::string("/")
+                                                               : std::string(whole.substr(0, slash));
+    // A link to the folder is fine: its own folder decides where it points.
+    struct stat status;
+    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return false;
+    if (status.st_uid != 0 && status.st_uid != ::geteuid())
+        return false;
+    const bool shared = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    return !shared || (status.st_mode & S_ISVTX) != 0;
+}
+
 int createAnew(const char *path)
 {
-    if (!removeEntry(path))
+    if (!holdingFolderIsSafe(path) || !removeEntry(path))
         return -1;
     const int fd = ::open(path, kCreateExclusive, 0600);
     if (fd < 0)

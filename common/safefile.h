@@ -9,6 +9,11 @@ namespace Befta {
 // script is made rwxr-xr-x through its descriptor before anything is written,
 // so it is executable before anything runs it.
 
+// A fixed name in a shared folder is only safe when nobody else can rename
+// over it: true when the folder that holds PATH is a directory owned by root
+// or by the effective user and, when group or others may write it, sticky.
+bool holdingFolderIsSafe(const char *path);
+
 // Opens the script at PATH for rewriting: whatever entry is there (a file of
 // ours too) is removed, and the file is made anew exclusively, without
 // following a link, and 0755. Never writes into an existing file, so no link
@@ -18,7 +23,8 @@ int openForRewrite(const char *path);
 
 // Removes any entry at PATH (a link itself, not its target) and creates the
 // file anew, exclusively and without following a link, made 0755.
-// Returns the descriptor, or -1 when the removal or the creation fails.
+// Returns the descriptor, or -1 when the folder is not safe (see
+// holdingFolderIsSafe) or the removal or the creation fails.
 int createAnew(const char *path);
 
 // Removes the entry at PATH without following a link; an empty directory is

@@ -1,5 +1,6 @@
 #include "rootstarter.h"
 #include "bundledterminal.h"
+#include "displayguard.h"
 #include "errorreport.h"
 
 #include <QApplication>
@@ -11,7 +12,9 @@ using namespace Qt::Literals::StringLiterals;
 int main(int argc, char *argv[])
 {
     Befta::useBundledTerminal();
+    Befta::DisplayGuard displayGuard("Rootschleuse");
     QApplication application(argc, argv);
+    displayGuard.release();
     application.setApplicationName(u"Rootschleuse"_s);
     application.setWindowIcon(QIcon(QPixmap(u":/pictures/icon.png"_s, "PNG")));
 

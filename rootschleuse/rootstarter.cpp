@@ -35,19 +35,31 @@ void TFormKDESU::showAtTop()
 
 void TFormKDESU::FormCreate(QObject *)
 {
+    const auto cannotCreate = [] {
+        Befta::dialogs().showMessage(
+            u"KDESU-PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s);
+        Befta::dialogs().endProgram();
+    };
     const std::string ordner = Startskript::programmOrdner();
 
+    // In a folder where others may rename entries, even a script found in
+    // good order could be swapped before the terminal runs it.
+    if (!Befta::holdingFolderIsSafe(Startskript::Pfad))
+        cannotCreate();
     int fd = Startskript::vorhandenesOeffnen(Startskript::Pfad);
     Vorhanden = fd >= 0;
+    // A kept script may name a program that another user has since been
+    // able to replace (one run by root from that user's folder, say); it is
+    // written anew with this program's folder.
     if (Vorhanden) {
+        const auto program = Startskript::namedProgram(fd);
         ::close(fd);
-    } else {
+        Vorhanden = !program || !Startskript::othersCanChange(*program, ::geteuid());
+    }
+    if (!Vorhanden) {
         fd = Befta::createAnew(Startskript::Pfad);
-        if (fd < 0) {
-            Befta::dialogs().showMessage(
-                u"KDESU-PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s);
-            Befta::dialogs().endProgram();
-        }
+        if (fd < 0)
+            cannotCreate();
         Befta::writeAndClose(fd, Startskript::text(ordner), Startskript::Pfad);
     }
 

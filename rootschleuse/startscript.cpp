@@ -1,5 +1,8 @@
 #include "startscript.h"
 
+#include <cerrno>
+#include <deque>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,6 +117,118 @@ int vorhandenesOeffnen(const char *path)
         return -1;
     }
     return fd;
+}
+
+std::optional<std::string> namedProgram(int fd)
+{
+    std::string head(64 * 1024, '\0');
+    std::size_t length = 0;
+    while (length < head.size()) {
+        const ssize_t n = ::pread(fd, head.data() + length, head.size() - length, off_t(length));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        length += static_cast<std::size_t>(n);
+    }
+    head.resize(length);
+
+    std::size_t begin = 0;
+    for (int line = 1; line < 10; ++line) {
+        begin = head.find('\n', begin);
+        if (begin == std::string::npos)
+            return {};
+        ++begin;
+    }
+    const std::size_t end = head.find('\n', begin);
+    if (end == std::string::npos)
+        return {};
+    std::string_view rest = std::string_view(head).substr(begin, end - begin);
+    if (!rest.starts_with("exec ") || rest.size() == 5)
+        return {};
+    rest.remove_prefix(5);
+    std::string word;
+    while (!rest.empty()) {
+        if (rest.front() == '\'') {
+            const std::size_t close = rest.find('\'', 1);
+            if (close == std::string_view::npos)
+                return {};
+            word += rest.substr(1, close - 1);
+            rest.remove_prefix(close + 1);
+        } else if (rest.starts_with("\\'")) {
+            word += '\'';
+            rest.remove_prefix(2);
+        } else {
+            return {};
+        }
+    }
+    return word;
+}
+
+bool othersCanChange(std::string_view path, uid_t user)
+{
+    if (!path.starts_with('/'))
+        return false;
+    const auto foreign = [user](const struct stat &status) {
+        if (status.st_uid != 0 && status.st_uid != user)
+            return true;
+        const bool shared = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+        return shared && !(S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX));
+    };
+    // Splits TEXT at "/" onto the front of PENDING, in order.
+    std::deque<std::string> pending;
+    const auto prepend = [&pending](std::string_view text) {
+        std::deque<std::string> parts;
+        while (!text.empty()) {
+            const std::size_t slash = text.find('/');
+            const std::string_view part = text.substr(0, slash);
+            if (!part.empty() && part != ".")
+                parts.emplace_back(part);
+            text = slash == std::string_view::npos ? std::string_view() : text.substr(slash + 1);
+        }
+        pending.insert(pending.begin(), parts.begin(), parts.end());
+    };
+
+    struct stat status;
+    if (::lstat("/", &status) != 0 || foreign(status))
+        return true;
+    // The folders resolved so far, below "/", each known to be safe.
+    std::string current;
+    struct stat folder = status;
+    prepend(path);
+    for (int links = 0; !pending.empty();) {
+        const std::string part = pending.front();
+        pending.pop_front();
+        if (part == "..") {
+            current.erase(current.empty() ? 0 : current.rfind('/'));
+            if (::lstat(current.empty() ? "/" : current.c_str(), &folder) != 0)
+                return true;
+            continue;
+        }
+        const std::string next = current + '/' + part;
+        if (::lstat(next.c_str(), &status) != 0)
+            return errno != ENOENT || (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+        if (S_ISLNK(status.st_mode)) {
+            // The link itself only changes with its folder, checked already.
+            std::string target(4096, '\0');
+            const ssize_t n = ::readlink(next.c_str(), target.data(), target.size());
+            if (n <= 0 || std::size_t(n) >= target.size() || ++links > 40)
+                return true;
+            target.resize(std::size_t(n));
+            if (target.starts_with('/')) {
+                current.clear();
+                if (::lstat("/", &folder) != 0)
+                    return true;
+            }
+            prepend(target);
+            continue;
+        }
+        if (foreign(status))
+            return true;
+        current = next;
+        folder = status;
+    }
+    return false;
 }
 
 } // namespace Startskript

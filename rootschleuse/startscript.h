@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include <sys/types.h>
 
 // The start script /tmp/KDESU-PiSi-Skript.sh: its text, the test whether a
 // script found there may be run as it is, and the konsole calls that run it.
@@ -41,5 +44,18 @@ std::string text(std::string_view ordner);
 // pass either, so that it is written anew, executable before it runs.
 // Returns the descriptor, or -1 when the script has to be written anew.
 int vorhandenesOeffnen(const char *path);
+
+// The program that line 10 of the script open at FD names: the word after
+// "exec ", unquoted as shellWort writes it. Nothing when the line is not in
+// that form, or when the script has no line 10 within its first 64 KiB.
+std::optional<std::string> namedProgram(int fd);
+
+// True when someone other than root and USER could change what the absolute
+// PATH runs: an entry on the way to it (folders, links and the program
+// itself, each link followed) that another user owns or that group or others
+// may write, without the sticky bit for a folder; or, where the path ends
+// early, a folder in which others may create the missing entry. A relative
+// path is looked up on PATH and cannot be judged here: false.
+bool othersCanChange(std::string_view path, uid_t user);
 
 } // namespace Startskript

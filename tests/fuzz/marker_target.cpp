@@ -79,9 +79,10 @@ std::string check(std::string_view input)
     if (pieces != expected)
         return wrong(("fed in pieces of " + shown(sizes) + " (modulo 64)").c_str(), pieces);
 
-    // The code written is up to two bytes that end no line.
+    // The code written is up to two printable bytes: the program only ever
+    // writes back a code it read, or one of the environment.
     std::string code(script.substr(0, 2));
-    std::erase_if(code, [](char c) { return c == '\r' || c == '\n'; });
+    std::erase_if(code, [](unsigned char c) { return c < 0x20 || c > 0x7e; });
     Befehlsskript::MarkerReader written;
     written.feed(script);
     written.feed(Befehlsskript::text(code));

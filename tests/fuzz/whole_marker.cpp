@@ -1,5 +1,7 @@
 #include "whole_marker.h"
 
+#include <algorithm>
+
 namespace Fuzz {
 
 std::optional<std::string> wholeMarker(std::string_view script)
@@ -13,8 +15,11 @@ std::optional<std::string> wholeMarker(std::string_view script)
             end = script.size();
         const std::string_view line = script.substr(begin, end - begin);
         const std::size_t at = line.find(marker);
-        if (at != std::string_view::npos)
-            code = std::string(line.substr(at + marker.size(), 2));
+        if (at != std::string_view::npos) {
+            const std::string_view found = line.substr(at + marker.size(), 2);
+            if (std::ranges::all_of(found, [](unsigned char c) { return c >= 0x20 && c <= 0x7e; }))
+                code = std::string(found);
+        }
         if (end + 1 < script.size() && script[end] == '\r' && script[end + 1] == '\n')
             ++end;
         begin = end + 1;

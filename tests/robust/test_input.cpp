@@ -243,13 +243,15 @@ private Q_SLOTS:
         QVERIFY2(aktivierung.kb < 16 * 1024, "FormActivate needs memory in proportion to the script");
     }
 
-    // Binary bytes and NULs in a script: the marker after them is found, its
-    // code may be any two bytes and is written back unchanged; the help
-    // window reads the same code.
+    // Binary bytes and NULs in a script: the marker after them is found. A
+    // code that is not printable ASCII counts as no marker, so the
+    // environment decides (LANG is German here) and the script written is
+    // plain text again; the help window keeps "ge" for it.
     void binaer_data()
     {
         QTest::addColumn<QByteArray>("inhalt");
         QTest::addColumn<QByteArray>("code");
+        QTest::addColumn<QByteArray>("help");
 
         QRandomGenerator zufall(4711);
         auto muell = [&zufall](int laenge) {
@@ -258,16 +260,19 @@ private Q_SLOTS:
             return b;
         };
         QTest::newRow("garbage, NULs, marker with binary code, garbage")
-            << muell(4096) + QByteArray("\0\0\0Sprache=\xfe\x01", 13) + muell(4096) << "\xfe\x01"_ba;
-        QTest::newRow("NUL in the code") << "#!/bin/bash\n# Sprache=\0d\n"_ba << "\0d"_ba;
+            << muell(4096) + QByteArray("\0\0\0Sprache=\xfe\x01", 13) + muell(4096) << "de"_ba << "ge"_ba;
+        QTest::newRow("NUL in the code") << "#!/bin/bash\n# Sprache=\0d\n"_ba << "de"_ba << "ge"_ba;
+        QTest::newRow("two NULs after a marker for nl")
+            << "Sprache=nl\n# 13.01.2010 - 60!   ><>   Sprache=\0\0\n"_ba << "nl"_ba << "nl"_ba;
         QTest::newRow("NULs before the marker, nl")
-            << "\0\0\0\0Sprache=nl\n\0\0"_ba << "nl"_ba;
-        QTest::newRow("garbage without a marker: the environment decides") << muell(8192) << "de"_ba;
+            << "\0\0\0\0Sprache=nl\n\0\0"_ba << "nl"_ba << "nl"_ba;
+        QTest::newRow("garbage without a marker: the environment decides") << muell(8192) << "de"_ba << "ge"_ba;
     }
     void binaer()
     {
         QFETCH(QByteArray, inhalt);
         QFETCH(QByteArray, code);
+        QFETCH(QByteArray, help);
         schreiben(Pfad, inhalt);
         starten();
         QCOMPARE(bytes(Sprache), code);
@@ -276,9 +281,8 @@ private Q_SLOTS:
         schreiben(Pfad, inhalt);
         const QStringList vorher = hilfe();
         m_info->FormActivate(m_info.get());
-        const std::string erwartet = inhalt.contains("Sprache=") ? code.toStdString() : "ge";
-        QCOMPARE(bytes(HilfeSprache), bytes(erwartet));
-        const QStringList text = Hilfetexte::hilfe(erwartet);
+        QCOMPARE(bytes(HilfeSprache), help);
+        const QStringList text = Hilfetexte::hilfe(help.toStdString());
         QCOMPARE(hilfe(), text.isEmpty() ? vorher : text);
     }
 

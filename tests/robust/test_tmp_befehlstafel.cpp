@@ -51,6 +51,8 @@ private Q_SLOTS:
     void tausch() { Tmp::tausch(m_programm, 400); }
     void vollesTmp_data() { Tmp::vollesTmpDaten(); }
     void vollesTmp() { Tmp::vollesTmp(m_programm); }
+    void folderStates_data() { Tmp::folderStatesData(); }
+    void folderStates() { Tmp::folderState(m_programm); }
 };
 
 QTEST_MAIN(TestTmpBefehlstafel)

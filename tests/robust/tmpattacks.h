@@ -459,4 +459,87 @@ inline void vollesTmp(const Programm &p)
     }
 }
 
+// The folder that holds the scripts, as an odd set-up may leave it: with
+// mode MODE, owned by OWNER (Runner: whoever runs the program). Where others
+// could rename over the script, the program must refuse before it writes or
+// runs anything; with EXISTING, its own script in good order is there first.
+inline constexpr uid_t Runner = uid_t(-1);
+
+inline void folderStatesData()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<uint>("owner");
+    QTest::addColumn<bool>("safe");
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<bool>("asNobody");
+    struct Row
+    {
+        const char *name;
+        int mode;
+        uid_t owner;
+        bool safe;
+    };
+    const Row rows[] = {
+        {"root's and sticky", 01777, 0, true},
+        {"no sticky bit", 0777, 0, false},
+        {"group-writable without sticky bit", 0775, 0, false},
+        {"sticky but another user's", 01777, Fremder, false},
+        {"not shared and the user's own", 0755, Runner, true},
+        {"shared without sticky bit, the user's own", 0777, Runner, false},
+    };
+    for (const Row &r : rows)
+        for (const bool existing : {false, true})
+            for (const bool asNobody : {false, true})
+                QTest::addRow("%s%s%s", r.name, existing ? ", script there" : "", asNobody ? ", as nobody" : "")
+                    << r.mode << uint(r.owner) << r.safe << existing << asNobody;
+}
+
+inline void folderState(const Programm &p)
+{
+    QFETCH(int, mode);
+    QFETCH(uint, owner);
+    QFETCH(bool, safe);
+    QFETCH(bool, existing);
+    QFETCH(bool, asNobody);
+    if (::geteuid() != 0)
+        QSKIP("only root can change /tmp itself");
+    if (asNobody && alsBenutzer(Nobody, [] { return 0; }) != 0)
+        QSKIP("cannot become nobody here");
+    const uid_t runner = asNobody ? Nobody : ::geteuid();
+    const Konsole konsole;
+    if (existing) {
+        QVERIFY(schreiben(p.pfad, p.inhalt, 0755));
+        QCOMPARE(::chown(p.pfad, runner, runner), 0);
+    }
+    // Put back for the next test, whatever happens here.
+    struct Restore
+    {
+        ~Restore()
+        {
+            ::chown("/tmp", 0, 0);
+            ::chmod("/tmp", 01777);
+        }
+    } restore;
+    const uid_t folderOwner = owner == uint(Runner) ? runner : uid_t(owner);
+    // In a user namespace another uid may not be mapped.
+    if (::chown("/tmp", folderOwner, 0) != 0)
+        QSKIP("cannot give /tmp to that user here");
+    QCOMPARE(::chmod("/tmp", mode_t(mode)), 0);
+    const QByteArray before = eintrag(p.pfad);
+
+    QStringList gezeigt;
+    const int ende = asNobody ? alsBenutzer(Nobody, [&] { return p.formCreate(gezeigt); }) : p.formCreate(gezeigt);
+    ::chown("/tmp", 0, 0);
+    ::chmod("/tmp", 01777);
+    if (!safe) {
+        QCOMPARE(name(ende), name(Meldung));
+        QCOMPARE(eintrag(p.pfad), before);
+        QCOMPARE(konsole.aufrufe(), QByteArrayList());
+        return;
+    }
+    QCOMPARE(name(ende), name(Geschrieben));
+    QCOMPARE(lesen(p.pfad), p.inhalt);
+    QTRY_COMPARE(sortiert(konsole.aufrufe()), p.konsole);
+}
+
 } // namespace Tmp

@@ -23,6 +23,9 @@ fake k konsole
 fake x xterm
 fake e x-terminal-emulator
 fake run recorder
+fake run -x
+# A copy of the adapter (not a link) in a folder of its own, earlier on PATH.
+mkdir "$t/copy" && cp "$a/konsole" "$t/copy/konsole"
 # The adapter's folder through a link, the adapter under another name in
 # another folder, and the adapter started through a link that lies beside a
 # real terminal.
@@ -35,7 +38,8 @@ failures=0
 # check NAME PATH ARGS EXPECTED STATUS: runs "konsole ARGS" with PATH (both
 # given as shell words; EXPECTED too, empty when no terminal may be started)
 # and compares the terminal's record, the exit status, and that the adapter's
-# own process became the terminal (exec), as its callers wait for it.
+# own process became the terminal (exec), as its callers wait for it; with
+# a sixth argument "child", what it started is a child it waits for.
 check() {
     local name=$1 status=0 pid want got
     local -a path args expected
@@ -50,7 +54,7 @@ check() {
         echo "FAIL $name: status $status (expected $5), started:"$'\n'"  ${got:-nothing}"$'\n'"expected:"$'\n'"  ${want:-nothing}"
         sed 's/^/  stderr: /' "$t/stderr"
         failures=$((failures + 1))
-    elif [[ -n $want && $(<"$ADAPTER_PIDS") != "$pid" ]]; then
+    elif [[ -n $want && ${6-} != child && $(<"$ADAPTER_PIDS") != "$pid" ]]; then
         echo "FAIL $name: the terminal runs as process $(<"$ADAPTER_PIDS"), not as the adapter's $pid"
         failures=$((failures + 1))
     fi
@@ -69,9 +73,11 @@ cases=(
     "own folder twice|\$a \$a \$t/x|--noclose|xterm|0"
     "own folder through a link|\$t/link \$a \$t/x|--noclose|xterm|0"
     "itself under another name|\$a \$t/alias \$t/x|--noclose|xterm|0"
+    "a copy of itself earlier on PATH|\$t/copy \$a \$t/x|--noclose|xterm|0"
     "started through a link beside a terminal|\$t/beside|--noclose|xterm|0"
     "background command|\$a \$t/k \$t/run|--background-mode -e recorder 'a b' ''|recorder 'a b' ''|0"
     "background status passes through|\$a \$t/run \$t/k|--background-mode -e recorder|recorder|3"
+    "background command that starts with a dash|\$a \$t/run|--background-mode -e -x a|-x a|0"
     "background command not found|\$a \$t/k \$t/run|--background-mode -e no-such-command||127"
 )
 for row in "${cases[@]}"; do
@@ -86,6 +92,31 @@ export FAKE_STATUS=0
 check "none found" "\$a \$t/link \$t/alias" "--noclose -e $s" "" 127
 [[ $(<"$t/stderr") == "konsole: no terminal emulator found (looked for konsole, xterm, x-terminal-emulator)" ]] ||
     { echo "FAIL none found: stderr is '$(<"$t/stderr")'"; failures=$((failures + 1)); }
+
+# The same with the message box beside the adapter's folder, as the build
+# tree and an install lay them out: a stand-in notice records what it would
+# show. When it fails, stderr says so too; the status is 127 either way.
+mkdir -p "$t/laid-out/terminal"
+cp "$a/konsole" "$t/laid-out/terminal/konsole"
+cat >"$t/laid-out/notice" <<'EOF'
+#!/bin/bash
+printf -v line ' %q' notice "$@"
+printf '%s\n' "${line# }" >>"$ADAPTER_CALLS"
+exit "${NOTICE_STATUS:-0}"
+EOF
+chmod 755 "$t/laid-out/notice"
+message="No terminal emulator was found, so the command cannot run. \
+Install konsole, xterm or another terminal emulator (x-terminal-emulator)."
+for NOTICE_STATUS in 0 1; do
+    export NOTICE_STATUS
+    check "none found, message box ending with $NOTICE_STATUS" "\$t/laid-out/terminal \$t/alias" "--noclose" \
+        "notice Befehlstafel '$message'" 127 child
+    expected="konsole: no terminal emulator found (looked for konsole, xterm, x-terminal-emulator)"
+    ((NOTICE_STATUS == 0)) || expected+=$'\n'"konsole: the message box could not be shown ($t/laid-out/terminal/../notice)"
+    [[ $(<"$t/stderr") == "$expected" ]] ||
+        { echo "FAIL none found with notice: stderr is '$(<"$t/stderr")'"; failures=$((failures + 1)); }
+done
+unset NOTICE_STATUS
 
 # Every other call: usage on stderr, exit 2, nothing started.
 for args in "" "--help" "-e $s" "--noclose -x $s" "--noclose -e" "--noclose $s" \

@@ -43,6 +43,7 @@ bin/rootschleuse
 libexec/befehlstafel/Befehlstafel
 libexec/befehlstafel/Rootschleuse
 libexec/befehlstafel/kdesu/kdesu
+libexec/befehlstafel/notice
 libexec/befehlstafel/terminal/konsole
 share/applications/befta.befehlstafel.Befehlstafel.desktop
 share/applications/befta.befehlstafel.Rootschleuse.desktop
@@ -56,7 +57,7 @@ got=$(cd "$dest" && find . ! -type d -printf '%P\n' | LC_ALL=C sort)
     || fail "installed files differ from the expected list:" \
             "$(diff <(sed 's|^|usr/|' <<<"$expected" | LC_ALL=C sort) - <<<"$got")"
 for f in bin/befehlstafel bin/rootschleuse libexec/befehlstafel/Befehlstafel \
-         libexec/befehlstafel/Rootschleuse libexec/befehlstafel/terminal/konsole \
+         libexec/befehlstafel/Rootschleuse libexec/befehlstafel/notice libexec/befehlstafel/terminal/konsole \
          libexec/befehlstafel/kdesu/kdesu; do
     [[ -f $root/$f && -x $root/$f ]] || fail "$f is not an executable file"
 done

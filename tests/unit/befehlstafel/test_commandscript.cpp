@@ -70,6 +70,7 @@ private Q_SLOTS:
     void dateiOeffnen_data();
     void dateiOeffnen();
     void grosseDatei();
+    void hugeSparseFile();
     void lesefehler();
     void unterbrochenesLesen();
     void umgebung_data();
@@ -84,7 +85,8 @@ void TestBefehlsskript::skriptText_data()
     QTest::newRow("de") << QByteArray("de");
     QTest::newRow("leer") << QByteArray();
     QTest::newRow("ein Byte") << QByteArray("n");
-    QTest::newRow("binaer") << QByteArray("\0\xff", 2);
+    // Only printable codes are read back; any of them is.
+    QTest::newRow("printable odd code") << QByteArray("$(");
 }
 
 void TestBefehlsskript::skriptText()
@@ -139,8 +141,18 @@ void TestBefehlsskript::marker_data()
     QTest::newRow("Neubeginn nach Teil") << QByteArray("SpracheSprache=nl Sprach=en\n") << true
                                          << QByteArray("nl");
     QTest::newRow("hinter Spalte 127") << QByteArray(200, 'x') + "Sprache=nl\n" << true << QByteArray("nl");
-    QTest::newRow("NUL") << QByteArray("\0Spr\0ache=de\n\0 Sprache=\0\xff\n", 29) << true
-                         << QByteArray("\0\xff", 2);
+    // The script is plain text: a code with a byte that is not printable
+    // ASCII makes its line one without a marker; an earlier marker stays.
+    QTest::newRow("NUL") << QByteArray("\0Spr\0ache=de\n\0 Sprache=\0\xff\n", 29) << false
+                         << QByteArray();
+    QTest::newRow("NUL after a good marker") << QByteArray("Sprache=nl\nSprache=\0\0\n", 23) << true
+                                             << QByteArray("nl");
+    QTest::newRow("control byte second") << QByteArray("Sprache=de\nSprache=n\x01\n") << true
+                                         << QByteArray("de");
+    QTest::newRow("DEL") << QByteArray("Sprache=\x7f\x7f") << false << QByteArray();
+    QTest::newRow("UTF-8") << QByteArray("Sprache=nl\nSprache=\xc3\xa9\n") << true << QByteArray("nl");
+    QTest::newRow("blank and tilde") << QByteArray("Sprache= ~\n") << true << QByteArray(" ~");
+    QTest::newRow("tab") << QByteArray("Sprache=d\t\n") << false << QByteArray();
 }
 
 void TestBefehlsskript::marker()
@@ -236,6 +248,29 @@ void TestBefehlsskript::grosseDatei()
     const Gelesen g = markerLesen("/tmp/gross");
     QVERIFY(g.geoeffnet);
     QCOMPARE(ergebnis(g.code), QByteArray("nl"));
+}
+
+void TestBefehlsskript::hugeSparseFile()
+{
+    // A sparse file far larger than any script: only the first MaxReadBytes
+    // are read, as if the file capd there. The marker whose code straddles
+    // that end keeps the byte before it; the one beyond does not count.
+    {
+        const int fd = ::open("/tmp/huge", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        QVERIFY(fd >= 0);
+        const std::string head = "\nSprache=e";
+        const std::string tail = "n\nSprache=de\n";
+        const auto cap = static_cast<off_t>(MaxReadBytes);
+        QCOMPARE(::pwrite(fd, head.data(), head.size(), cap - off_t(head.size())), ssize_t(head.size()));
+        QCOMPARE(::pwrite(fd, tail.data(), tail.size(), cap), ssize_t(tail.size()));
+        QCOMPARE(::ftruncate(fd, off_t(1) << 40), 0); // 1 TiB
+        ::close(fd);
+    }
+    const Gelesen g = markerLesen("/tmp/huge");
+    ::unlink("/tmp/huge");
+    QVERIFY(g.geoeffnet);
+    QCOMPARE(ergebnis(g.code), QByteArray("e"));
+    QVERIFY(MaxReadBytes >= std::size_t(100) * 1000 * 1000);
 }
 
 void TestBefehlsskript::lesefehler()

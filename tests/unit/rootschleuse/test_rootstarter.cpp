@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QTest>
 
+#include <filesystem>
 #include <grp.h>
 #include <sys/wait.h>
 
@@ -105,6 +106,118 @@ Ausgang formCreateAlsNobody(TFormKDESU &form)
         return Anderes;
     return static_cast<Ausgang>(WEXITSTATUS(status));
 }
+
+
+// Layouts below KeptRoot for a kept script's line 10; each returns the
+// folder (with its trailing "/") that the script names.
+constexpr char KeptRoot[] = "/tmp/rs-kept";
+
+std::string keptFolder(const std::string &name, mode_t mode, uid_t owner)
+{
+    const std::string path = std::string(KeptRoot) + '/' + name;
+    if (::mkdir(path.c_str(), 0700) != 0 || ::chown(path.c_str(), owner, owner) != 0
+        || ::chmod(path.c_str(), mode) != 0)
+        QTest::qFail(("cannot prepare " + path).c_str(), __FILE__, __LINE__);
+    return path + '/';
+}
+
+std::string keptProgram(const std::string &folder, mode_t mode, uid_t owner)
+{
+    Dateien::anlegen(folder + "Befehlstafel", "#!/bin/sh\n", mode);
+    if (::chown((folder + "Befehlstafel").c_str(), owner, owner) != 0)
+        QTest::qFail("cannot prepare the program", __FILE__, __LINE__);
+    return folder;
+}
+
+std::string keptLink(const std::string &name, const std::string &target)
+{
+    const std::string path = std::string(KeptRoot) + '/' + name;
+    if (::symlink(target.c_str(), path.c_str()) != 0)
+        QTest::qFail("cannot prepare the link", __FILE__, __LINE__);
+    return path + '/';
+}
+
+void keptBase(mode_t mode = 0755)
+{
+    if (::mkdir(KeptRoot, mode) != 0 || ::chmod(KeptRoot, mode) != 0)
+        QTest::qFail("cannot prepare the base", __FILE__, __LINE__);
+}
+
+constexpr uid_t Other = 4242;
+
+struct KeptLayout
+{
+    const char *name;
+    std::string (*prepare)(uid_t runner);
+    bool asNobody;
+    int result; // an Ergebnis of TestFormCreate
+    bool scriptOfRoot = false;
+    bool oddLine10 = false;
+};
+
+// Results, as TestFormCreate::Ergebnis.
+constexpr int Rewritten = 0, Kept = 1, Refused = 2;
+
+const KeptLayout keptLayouts[] = {
+    {"root's folder and program",
+     [](uid_t) { keptBase(); return keptProgram(keptFolder("ok", 0755, 0), 0755, 0); }, false, Kept},
+    {"another user's folder",
+     [](uid_t) { keptBase(); return keptProgram(keptFolder("theirs", 0755, Other), 0755, Other); }, false,
+     Rewritten},
+    {"another user's folder, named with quotes and blanks",
+     [](uid_t) { keptBase(); return keptProgram(keptFolder("it's a 'x'", 0755, Other), 0755, Other); }, false,
+     Rewritten},
+    {"another user's program in root's folder",
+     [](uid_t) { keptBase(); return keptProgram(keptFolder("ok", 0755, 0), 0755, Other); }, false, Rewritten},
+    {"group-writable program",
+     [](uid_t) { keptBase(); return keptProgram(keptFolder("ok", 0755, 0), 0775, 0); }, false, Rewritten},
+    {"folder all may write, no sticky bit",
+     [](uid_t) { keptBase(); return keptProgram(keptFolder("open", 0777, 0), 0755, 0); }, false, Rewritten},
+    {"sticky shared folder, root's program",
+     [](uid_t) { keptBase(); return keptProgram(keptFolder("sticky", 01777, 0), 0755, 0); }, false, Kept},
+    {"no program in root's folder",
+     [](uid_t) { keptBase(); return keptFolder("ok", 0755, 0); }, false, Kept},
+    {"missing folder in a shared folder",
+     [](uid_t) { keptBase(01777); return std::string(KeptRoot) + "/gone/"; }, false, Rewritten},
+    {"link in another user's folder to root's program",
+     [](uid_t) {
+         keptBase();
+         keptProgram(keptFolder("ok", 0755, 0), 0755, 0);
+         const std::string theirs = keptFolder("theirs", 0755, 0);
+         if (::symlink("../ok/Befehlstafel", (theirs + "Befehlstafel").c_str()) != 0
+             || ::chown((theirs).c_str(), Other, Other) != 0)
+             QTest::qFail("cannot prepare the link", __FILE__, __LINE__);
+         return theirs;
+     },
+     false, Rewritten},
+    {"root's link to root's folder",
+     [](uid_t) {
+         keptBase();
+         keptProgram(keptFolder("ok", 0755, 0), 0755, 0);
+         return keptLink("via", "ok");
+     },
+     false, Kept},
+    {"root's link to another user's folder",
+     [](uid_t) {
+         keptBase();
+         keptFolder("ok", 0755, 0);
+         keptProgram(keptFolder("theirs", 0755, Other), 0755, Other);
+         return keptLink("via", std::string(KeptRoot) + "/ok/../theirs");
+     },
+     false, Rewritten},
+    {"line 10 in another form",
+     [](uid_t) { keptBase(); return keptProgram(keptFolder("theirs", 0755, Other), 0755, Other); }, false,
+     Kept, false, true},
+    {"the user's own folder, as nobody",
+     [](uid_t runner) { keptBase(); return keptProgram(keptFolder("own", 0755, runner), 0755, runner); }, true,
+     Kept},
+    {"another user's folder, as nobody",
+     [](uid_t) { keptBase(); return keptProgram(keptFolder("theirs", 0755, Other), 0755, Other); }, true,
+     Rewritten},
+    {"root's script naming another user's folder, as nobody",
+     [](uid_t) { keptBase(); return keptProgram(keptFolder("theirs", 0755, Other), 0755, Other); }, true,
+     Refused, true},
+};
 
 std::string eigenerOrdner()
 {
@@ -367,6 +480,61 @@ private Q_SLOTS:
         if (ohneKonsole)
             QCOMPARE(Dateien::lesen(Skript), QByteArray::fromStdString(Startskript::text(eigenerOrdner())));
         QCOMPARE(protokoll(), QByteArrayList());
+    }
+
+    // A script in good order is kept, unless the program its line 10 names
+    // could be changed by someone other than root and the user: then it is
+    // written anew with this program's folder, or, when it cannot be
+    // removed, the message is shown.
+    void keptScriptProgram_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<bool>("asNobody");
+        QTest::addColumn<Ergebnis>("ergebnis");
+        for (int i = 0; i < int(std::size(keptLayouts)); ++i)
+            QTest::addRow("%s", keptLayouts[i].name) << i << keptLayouts[i].asNobody
+                                            << static_cast<Ergebnis>(keptLayouts[i].result);
+    }
+    void keptScriptProgram()
+    {
+        QFETCH(int, layout);
+        QFETCH(bool, asNobody);
+        QFETCH(Ergebnis, ergebnis);
+        if (::geteuid() != 0)
+            QSKIP("only root can prepare this");
+        std::filesystem::remove_all(KeptRoot);
+        keptBase();
+        const bool canGive = ::chown(KeptRoot, Other, Other) == 0;
+        std::filesystem::remove_all(KeptRoot);
+        if (!canGive)
+            QSKIP("cannot give files to another user here");
+        const KeptLayout &l = keptLayouts[layout];
+        const uid_t runner = asNobody ? 65534 : ::geteuid();
+        const std::string folder = l.prepare(runner);
+        if (QTest::currentTestFailed())
+            return;
+        const std::string old = l.oddLine10 ? "#!/bin/bash\n\n\n\n\n\n\n\n\nexec " + folder + "Befehlstafel\n"
+                                            : Startskript::text(folder);
+        Dateien::anlegen(Skript, old, 0755);
+        if (!l.scriptOfRoot)
+            QCOMPARE(::chown(Skript, runner, runner), 0);
+        const struct stat vorher = Dateien::eintrag(Skript);
+
+        const Ausgang ausgang = asNobody ? formCreateAlsNobody(m_form) : formCreate(m_form);
+        std::filesystem::remove_all(KeptRoot);
+
+        if (ergebnis == Abgelehnt) {
+            QCOMPARE(ausgang, MeldungBeendet);
+            QCOMPARE(Dateien::eintrag(Skript).st_ino, vorher.st_ino);
+            QCOMPARE(protokoll(), QByteArrayList());
+            return;
+        }
+        QCOMPARE(ausgang, Beendet);
+        QCOMPARE(Dateien::lesen(Skript), QByteArray::fromStdString(ergebnis == Behalten ? old
+                                                                   : Startskript::text(eigenerOrdner())));
+        QCOMPARE(protokoll().size(), 3);
+        Dateien::anlegen(Weiter, "", 0644);
+        QTRY_COMPARE(protokoll().value(3), "chmod fertig");
     }
 };
 

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace Befta {
+
+// Without a display Qt ends the program while the application object is
+// made, through qFatal: abort and a core dump, after lines that speak of
+// platform plugins. Made before the application object, this guard turns
+// that into one line on stderr that says no display could be opened, and
+// exit code 1. Qt's other messages in that time are held back and handed
+// on by release(), which goes back to the handler in force before.
+class DisplayGuard
+{
+public:
+    explicit DisplayGuard(const char *program);
+    ~DisplayGuard() { release(); }
+    DisplayGuard(const DisplayGuard &) = delete;
+    DisplayGuard &operator=(const DisplayGuard &) = delete;
+
+    void release();
+
+private:
+    bool m_active = true;
+};
+
+} // namespace Befta

@@ -1,0 +1,30 @@
+// notice TITLE TEXT: shows TEXT in a message box titled TITLE, with one OK
+// button, and ends with 0 once it is closed. The adapters in the terminal
+// folder run it from the desktop session, where their stderr goes unseen, to
+// tell the user why nothing happened. Without a display it prints one line
+// on stderr and ends with 1; with other arguments, usage and 2.
+#include "displayguard.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    Befta::DisplayGuard displayGuard("notice");
+    QApplication application(argc, argv);
+    displayGuard.release();
+
+    // Qt has taken its own options out of argv by now.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() != 3) {
+        std::fputs("usage: notice TITLE TEXT\n", stderr);
+        return 2;
+    }
+    QMessageBox box(QMessageBox::Warning, arguments.at(1), arguments.at(2), QMessageBox::Ok);
+    // The text is shown as it is, never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    return 0;
+}

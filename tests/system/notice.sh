@@ -1,0 +1,66 @@
+#!/bin/bash
+# Without a display both programs and the message box "notice" print one
+# line and end with 1, not with Qt's abort. With one, notice shows its box
+# and ends with 0 when OK is pressed, and the konsole adapter that finds no
+# terminal shows it, then ends with 127.
+source "${BASH_SOURCE[0]%/*}/lib.sh"
+sandbox "$@"
+mkdir -p /mnt/laid-out/terminal
+install -m 755 "$BEFTA_NOTICE" /mnt/laid-out/notice
+install -m 755 "$ADAPTER_DIR/konsole" /mnt/laid-out/terminal/konsole
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE
+
+failures=0
+# no_display PROGRAM ARGS...: with DISPLAY unset, naming a display that is
+# not there, and not a display name at all.
+no_display() {
+    local name=${1##*/} display status lines
+    for display in '' :4711 garbage; do
+        status=0
+        if [[ -z $display ]]; then
+            env -u DISPLAY "$@" >/tmp/out 2>&1 || status=$?
+            expected="$name: no display could be opened: DISPLAY is not set"
+        else
+            DISPLAY=$display "$@" >/tmp/out 2>&1 || status=$?
+            expected="$name: no display could be opened at DISPLAY=$display"
+        fi
+        if [[ $status != 1 || $(</tmp/out) != "$expected" ]]; then
+            echo "FAIL $name with DISPLAY='$display': status $status, output:"
+            sed 's/^/  /' /tmp/out
+            failures=$((failures + 1))
+        fi
+    done
+}
+no_display "$PROGRAM_DIR/Befehlstafel"
+no_display "$PROGRAM_DIR/Rootschleuse"
+no_display /mnt/laid-out/notice Title Text
+[[ ! -e /tmp/PiSi-Skript.sh && ! -e /tmp/KDESU-PiSi-Skript.sh ]] || fail "a script was written without a display"
+((failures == 0)) || fail "$failures runs without a display went wrong"
+
+start_x
+status=0
+/mnt/laid-out/notice Title >/tmp/out 2>&1 || status=$?
+[[ $status == 2 && $(</tmp/out) == "usage: notice TITLE TEXT" ]] || fail "notice with one argument: $status, $(</tmp/out)"
+
+/mnt/laid-out/notice 'A title' 'Some <b>text</b>' &
+pid=$!
+BEFTA_PIDS+=("$pid")
+win=$(wait_window '^A title$')
+screenshot "$(artifact notice.png)" "$win"
+focus_window "$win"
+key Return
+expect_ended "$pid" notice
+
+PATH=/mnt/laid-out/terminal konsole --noclose -e /bin/true 2>/tmp/out &
+pid=$!
+BEFTA_PIDS+=("$pid")
+win=$(wait_window '^Befehlstafel$')
+focus_window "$win"
+key Return
+wait_until 30 befta_gone "$pid" || fail "the adapter did not end after the message"
+status=0
+wait "$pid" || status=$?
+[[ $status == 127 ]] || fail "the adapter ended with $status after the message, not 127"
+[[ $(</tmp/out) == "konsole: no terminal emulator found (looked for konsole, xterm, x-terminal-emulator)" ]] ||
+    fail "the adapter's stderr: $(</tmp/out)"
+echo "notice: all checks passed"
