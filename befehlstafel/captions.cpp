@@ -1,5 +1,7 @@
 #include "captions.h"
 
+#include "language.h"
+
 #include "mainwindow.h"
 #include "widgets/panel.h"
 
@@ -103,23 +105,11 @@ const Zeile Tabelle[] = {
       u"Pakketten controleren – (dit kan lang duren). (pisi check)"}},
 };
 
-// The column of SPRACHE, or -1 for a code that has no texts.
-int spalte(std::string_view sprache)
-{
-    if (sprache == "ge" || sprache == "de")
-        return 0;
-    if (sprache == "en")
-        return 1;
-    if (sprache == "nl")
-        return 2;
-    return -1;
-}
-
 } // namespace
 
 void setzen(TFormBefehlstafel &form, std::string_view sprache)
 {
-    const int index = spalte(sprache);
+    const int index = Language::column(sprache);
     if (index < 0)
         return;
     for (const Zeile &zeile : Tabelle) {

@@ -1,5 +1,7 @@
 #include "commands.h"
 
+#include "language.h"
+
 #include "commandscript.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,14 +23,8 @@ std::string rechteAufruf(const char *path)
 
 std::optional<QString> dialogText(Dialog dialog, std::string_view sprache)
 {
-    int spalte;
-    if (sprache == "ge" || sprache == "de")
-        spalte = 0;
-    else if (sprache == "en")
-        spalte = 1;
-    else if (sprache == "nl")
-        spalte = 2;
-    else
+    const int spalte = Language::column(sprache);
+    if (spalte < 0)
         return std::nullopt;
 
     static const char16_t *const texte[3][3] = {

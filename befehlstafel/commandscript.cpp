@@ -2,6 +2,7 @@
 
 #include "error.h"
 #include "safefile.h"
+#include "uniquefd.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -27,13 +28,6 @@ constexpr std::string_view Rumpf =
     "echo \"Ende PiSi-Skript   ><>\"\n";
 
 constexpr std::size_t Stueck = 64 * 1024;
-
-// Closes the descriptor however the read ends.
-struct Schliesser
-{
-    int fd;
-    ~Schliesser() { ::close(fd); }
-};
 } // namespace
 
 std::string text(std::string_view sprache)
@@ -135,7 +129,7 @@ Gelesen markerLesen(const char *path)
     const int fd = Befta::openRegularForReading(path);
     if (fd < 0)
         return {};
-    const Schliesser schliesser{fd};
+    const Befta::UniqueFd closer(fd);
     return {true, markerLesen(fd, path)};
 }
 

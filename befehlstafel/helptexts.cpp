@@ -1,5 +1,7 @@
 #include "helptexts.h"
 
+#include "language.h"
+
 #include <iterator>
 #include <string_view>
 
@@ -306,13 +308,16 @@ QStringList liste(const std::u16string_view (&zeilen)[N])
 
 QStringList hilfe(std::string_view sprache)
 {
-    if (sprache == "de" || sprache == "ge")
+    switch (Language::column(sprache)) {
+    case 0:
         return liste(Deutsch);
-    if (sprache == "en")
+    case 1:
         return liste(Englisch);
-    if (sprache == "nl")
+    case 2:
         return liste(Niederlaendisch);
-    return {};
+    default:
+        return {};
+    }
 }
 
 QStringList entwurf()

@@ -5,6 +5,7 @@
 #include "colours.h"
 #include "helptexts.h"
 #include "safefile.h"
+#include "uniquefd.h"
 
 #include <QEvent>
 #include <QPlainTextEdit>
@@ -20,23 +21,6 @@ std::string HilfeStatus = "ge";
 TFormInfo *FormInfo = nullptr;
 
 namespace {
-
-// Closes a descriptor when the reading ends, also through an error.
-class Schliesser
-{
-public:
-    explicit Schliesser(int fd) : m_fd(fd) {}
-    ~Schliesser()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Schliesser(const Schliesser &) = delete;
-    Schliesser &operator=(const Schliesser &) = delete;
-
-private:
-    int m_fd;
-};
 
 // Replaces the text of line NUMMER in place: no line is added or removed.
 void zeileErsetzen(QTextDocument *document, int nummer, const QString &text)
@@ -107,7 +91,7 @@ void TFormInfo::FormActivate(QObject *)
         // Tried at every activation; after one failure the script is no
         // longer read in this run, so the language of that moment stays.
         const int fd = Befta::openRegularForReading(Befehlsskript::Pfad);
-        const Schliesser schliesser(fd);
+        const Befta::UniqueFd closer(fd);
         if (fd < 0)
             HilfeStatus = "..";
         if (HilfeStatus != "..") {

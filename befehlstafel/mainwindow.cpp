@@ -234,7 +234,11 @@ void TFormBefehlstafel::SkriptSchreiben(QObject *)
             Sprache = *gelesen.code;
     }
     if (mussSchreiben(Sprache, SpracheAlt)) {
-        const int fd = Befta::openForRewrite(Pfad);
+        // Never written in place: between a check of an existing entry and
+        // its opening another name could be swapped in. A file made anew
+        // exclusively is ours alone; a terminal still running the old script
+        // goes on reading its own copy.
+        const int fd = Befta::createAnew(Pfad);
         if (fd < 0) {
             Befta::dialogs().showMessage(
                 u"PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s);

@@ -1,5 +1,7 @@
 #include "bundledterminal.h"
 
+#include "programfolder.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,12 +14,9 @@ namespace Befta {
 
 void useBundledTerminal(const char *exe)
 {
-    char target[4096];
-    const ssize_t length = ::readlink(exe, target, sizeof target);
-    if (length <= 0 || static_cast<size_t>(length) >= sizeof target)
+    std::string folder = programFolder(exe);
+    if (folder.empty())
         return;
-    std::string folder(target, static_cast<size_t>(length));
-    folder.erase(folder.rfind('/') + 1);
     folder += BEFTA_ADAPTER_SUBDIR;
 
     struct stat status;

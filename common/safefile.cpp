@@ -43,17 +43,6 @@ bool removeEntry(const char *path)
     return ::rmdir(path) == 0 || errno == ENOENT;
 }
 
-int openForRewrite(const char *path)
-{
-    // The script is never written in place. Checking an entry and then
-    // opening it leaves a gap in which another name can be swapped in, and
-    // while a rename replaces a hardlink even its link count reads one, so no
-    // check of an opened file can tell it apart from ours. A file made anew
-    // exclusively is ours alone; a terminal still running the old script goes
-    // on reading its own copy.
-    return createAnew(path);
-}
-
 bool holdingFolderIsSafe(const char *path)
 {
     const std::string_view whole(path);

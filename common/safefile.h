@@ -14,13 +14,6 @@ namespace Befta {
 // or by the effective user and, when group or others may write it, sticky.
 bool holdingFolderIsSafe(const char *path);
 
-// Opens the script at PATH for rewriting: whatever entry is there (a file of
-// ours too) is removed, and the file is made anew exclusively, without
-// following a link, and 0755. Never writes into an existing file, so no link
-// or name swapped in at the path can make it write elsewhere.
-// Returns the descriptor, or -1 when the file cannot be created.
-int openForRewrite(const char *path);
-
 // Removes any entry at PATH (a link itself, not its target) and creates the
 // file anew, exclusively and without following a link, made 0755.
 // Returns the descriptor, or -1 when the folder is not safe (see

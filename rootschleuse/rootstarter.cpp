@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "processlauncher.h"
+#include "programfolder.h"
 #include "safefile.h"
 #include "startscript.h"
 
@@ -40,7 +41,7 @@ void TFormKDESU::FormCreate(QObject *)
             u"KDESU-PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s);
         Befta::dialogs().endProgram();
     };
-    const std::string ordner = Startskript::programmOrdner();
+    const std::string ordner = Befta::programFolder();
 
     // In a folder where others may rename entries, even a script found in
     // good order could be swapped before the terminal runs it.

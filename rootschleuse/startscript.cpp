@@ -9,27 +9,6 @@
 
 namespace Startskript {
 
-std::string programmOrdner(const char *link)
-{
-    std::string ziel(256, '\0');
-    for (;;) {
-        const ssize_t laenge = ::readlink(link, ziel.data(), ziel.size());
-        if (laenge < 0)
-            return {};
-        if (static_cast<std::size_t>(laenge) < ziel.size()) {
-            ziel.resize(static_cast<std::size_t>(laenge));
-            break;
-        }
-        // Possibly cut short: try again with more room.
-        ziel.resize(ziel.size() * 2);
-    }
-    const std::size_t schraegstrich = ziel.rfind('/');
-    if (schraegstrich == std::string::npos)
-        return {};
-    ziel.resize(schraegstrich + 1);
-    return ziel;
-}
-
 std::string shellWort(std::string_view text)
 {
     std::string wort = "'";

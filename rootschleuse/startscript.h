@@ -22,12 +22,9 @@ inline constexpr char KdesuPath[] = "/usr/lib/kde4/libexec/kdesu";
 
 // The message for a normal user who has nothing at KdesuPath that can be
 // run: what is missing and the commands that mend it, with the kdesu adapter
-// in ORDNER (the program folder, as programmOrdner gives it).
+// in ORDNER (the program folder, as Befta::programFolder gives it).
 std::string kdesuMissingMessage(std::string_view ordner);
 
-// The folder of the running program with its trailing "/", taken from the
-// target of LINK as raw bytes; empty when the link cannot be read.
-std::string programmOrdner(const char *link = "/proc/self/exe");
 
 // TEXT as one shell word: in single quotes, each ' written as '\''.
 std::string shellWort(std::string_view text);

@@ -1,5 +1,6 @@
 // Rootschleuse's start script against a hostile /tmp (see tmpattacks.h).
 #include "rootstarter.h"
+#include "programfolder.h"
 #include "startscript.h"
 #include "tmpattacks.h"
 
@@ -25,7 +26,7 @@ private Q_SLOTS:
         KdesuCheckedPath = "/bin/sh";
         m_programm = {Startskript::Pfad,
                       u"KDESU-PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s,
-                      QByteArray::fromStdString(Startskript::text(Startskript::programmOrdner())),
+                      QByteArray::fromStdString(Startskript::text(Befta::programFolder())),
                       {"--background-mode -e /tmp/./KDESU-PiSi-Skript.sh",
                        "--background-mode -e chmod 755 /tmp/KDESU-PiSi-Skript.sh"},
                       [this](QStringList &gezeigt) { return formCreate(gezeigt); }};

@@ -89,8 +89,7 @@ struct Attack
 {
     const char *name;
     std::function<bool()> setup;
-    Outcome rewrite; // openForRewrite
-    Outcome anew;    // createAnew
+    Outcome outcome;
     bool needsRoot = false;
     uid_t callAs = 0; // 0: the test's own user
 };
@@ -98,44 +97,43 @@ struct Attack
 const std::vector<Attack> &attacks()
 {
     static const std::vector<Attack> table{
-        {"absent", [] { return true; }, Outcome::Created, Outcome::Created},
+        {"absent", [] { return true; }, Outcome::Created},
         // Even a file of ours is made anew, never written in place.
         {"own file 0644", [] { return writeFile(kPath, "old\n", 0644); },
-         Outcome::Replaced, Outcome::Replaced},
+         Outcome::Replaced},
         {"own file 0666", [] { return writeFile(kPath, "old\n", 0666); },
-         Outcome::Replaced, Outcome::Replaced},
+         Outcome::Replaced},
         {"own file group-writable", [] { return writeFile(kPath, "old\n", 0664); },
-         Outcome::Replaced, Outcome::Replaced},
+         Outcome::Replaced},
         {"symlink to a victim",
          [] { return writeFile(kVictim, "precious\n", 0644) && ::symlink(kVictim, kPath) == 0; },
-         Outcome::Replaced, Outcome::Replaced},
+         Outcome::Replaced},
         {"dangling symlink", [] { return ::symlink(kVictim, kPath) == 0; },
-         Outcome::Replaced, Outcome::Replaced},
-        {"FIFO", [] { return ::mkfifo(kPath, 0600) == 0; }, Outcome::Replaced, Outcome::Replaced},
+         Outcome::Replaced},
+        {"FIFO", [] { return ::mkfifo(kPath, 0600) == 0; }, Outcome::Replaced},
         {"empty directory", [] { return ::mkdir(kPath, 0700) == 0; },
-         Outcome::Replaced, Outcome::Replaced},
+         Outcome::Replaced},
         {"non-empty directory",
          [] {
              return ::mkdir(kPath, 0700) == 0
                  && writeFile("/tmp/PiSi-Skript.sh/inside", "inside\n", 0644);
          },
-         Outcome::Refused, Outcome::Refused},
+         Outcome::Refused},
         {"hardlink to another name",
          [] { return writeFile(kVictim, "precious\n", 0644) && ::link(kVictim, kPath) == 0; },
-         Outcome::Replaced, Outcome::Replaced},
+         Outcome::Replaced},
         // Our old script is removed, and before the new one is created a
         // link to the victim appears at the path: the exclusive creation
         // refuses it, so nothing is written through it.
         {"hardlink to a victim planted after the removal",
          [] { return plantAfterRemoval([] { return ::link(kVictim, kPath) == 0; }); },
-         Outcome::Refused, Outcome::Refused},
+         Outcome::Refused},
         {"symlink to a victim planted after the removal",
          [] { return plantAfterRemoval([] { return ::symlink(kVictim, kPath) == 0; }); },
-         Outcome::Refused, Outcome::Refused},
-        {"another user's file, as root", makeForeignFile, Outcome::Replaced, Outcome::Replaced,
+         Outcome::Refused},
+        {"another user's file, as root", makeForeignFile, Outcome::Replaced,
          true},
-        {"another user's file, as a plain user", makeForeignFile, Outcome::Refused,
-         Outcome::Refused, true, 65534},
+        {"another user's file, as a plain user", makeForeignFile, Outcome::Refused, true, 65534},
     };
     return table;
 }
@@ -167,20 +165,15 @@ private Q_SLOTS:
 void TestSafeFile::attacks_data()
 {
     QTest::addColumn<int>("row");
-    QTest::addColumn<bool>("rewrite");
-    for (std::size_t i = 0; i < ::attacks().size(); ++i) {
-        QTest::addRow("openForRewrite: %s", ::attacks()[i].name) << int(i) << true;
-        QTest::addRow("createAnew: %s", ::attacks()[i].name) << int(i) << false;
-    }
+    for (std::size_t i = 0; i < ::attacks().size(); ++i)
+        QTest::addRow("%s", ::attacks()[i].name) << int(i);
 }
 
 void TestSafeFile::attacks()
 {
     QFETCH(int, row);
-    QFETCH(bool, rewrite);
     const Attack &attack = ::attacks()[std::size_t(row)];
-    const auto create = rewrite ? Befta::openForRewrite : Befta::createAnew;
-    const Outcome outcome = rewrite ? attack.rewrite : attack.anew;
+    const Outcome outcome = attack.outcome;
     if (attack.needsRoot && ::geteuid() != 0)
         QSKIP("needs root to make another user's file");
     if (!attack.setup()) {
@@ -199,9 +192,9 @@ void TestSafeFile::attacks()
     ::alarm(20); // a FIFO that blocks the open ends the test instead of hanging it
     int fd = -1;
     if (attack.callAs != 0)
-        QVERIFY(runAsUser(attack.callAs, [create] { return create(kPath) == -1; }));
+        QVERIFY(runAsUser(attack.callAs, [] { return Befta::createAnew(kPath) == -1; }));
     else
-        fd = create(kPath);
+        fd = Befta::createAnew(kPath);
     ::alarm(0);
     QVERIFY2(!std::exchange(g_afterUnlink, nullptr), "the swap never ran: no removal before the creation");
 

@@ -2,6 +2,7 @@
 #include "scriptfiles.h"
 #include "dialogs.h"
 #include "errorreport.h"
+#include "programfolder.h"
 #include "startscript.h"
 
 #include <QCoreApplication>
@@ -78,7 +79,7 @@ Ausgang formCreate(TFormKDESU &form)
         form.FormCreate(&form);
     } catch (const ProgrammEnde &) {
         const QString kdesuMeldung =
-            QString::fromStdString(Startskript::kdesuMissingMessage(Startskript::programmOrdner()));
+            QString::fromStdString(Startskript::kdesuMissingMessage(Befta::programFolder()));
         ausgang = attrappe.meldungen.isEmpty()                       ? Beendet
                   : attrappe.meldungen == QStringList{Meldung}      ? MeldungBeendet
                   : attrappe.meldungen == QStringList{kdesuMeldung} ? KdesuMeldung

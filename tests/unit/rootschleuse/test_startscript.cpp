@@ -176,17 +176,6 @@ private Q_SLOTS:
                              ordner.toStdString() + "kdesu/kdesu"}),
                  0);
     }
-
-    void programmOrdner()
-    {
-        const QString eigener = QDir(QCoreApplication::applicationDirPath()).canonicalPath() + u'/';
-        QCOMPARE(QString::fromStdString(Startskript::programmOrdner()), eigener);
-        QCOMPARE(b(Startskript::programmOrdner("/tmp/rs-kein-link")), "");
-        // A target longer than the first guess of its length is not cut.
-        const std::string lang = "/" + std::string(300, 'x') + "/Rootschleuse";
-        QCOMPARE(::symlink(lang.c_str(), "/tmp/rs-langer-link"), 0);
-        QCOMPARE(b(Startskript::programmOrdner("/tmp/rs-langer-link")), b("/" + std::string(300, 'x') + "/"));
-    }
 };
 
 QTEST_GUILESS_MAIN(TestStartskript)
