@@ -2,8 +2,9 @@
 # and scripts/test.
 
 # To build: compiler, CMake with Ninja, Qt 6 Widgets (its CMake files also
-# look for OpenGL).
-BEFTA_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev)
+# look for OpenGL), and libxcb, through which Befehlstafel drops input given
+# while it waited.
+BEFTA_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev)
 # To run the tests: a virtual X server, a window manager, clicks and keys,
 # window and screen capture, private mount namespaces (unshare, setpriv) and
 # process tools, a font for the offscreen platform, the validators of the
