@@ -1,4 +1,5 @@
 #include "fehler.h"
+#include "privilege.h"
 #include "processlauncher.h"
 
 #include <QDir>
@@ -267,6 +268,8 @@ void TestProcessLauncher::forkFailure()
 
     // A fresh user with a process limit: the limit does not bind root, and a
     // real user may already run processes of its own.
+    if (!Privilege::realRoot())
+        QSKIP("needs root to run as a fresh user");
     const pid_t child = ::fork();
     QVERIFY(child >= 0);
     if (child == 0) {
@@ -287,8 +290,7 @@ void TestProcessLauncher::forkFailure()
     int status = 0;
     QCOMPARE(::waitpid(child, &status, 0), child);
     QVERIFY(WIFEXITED(status));
-    if (WEXITSTATUS(status) == CannotDrop)
-        QSKIP("needs root to run as a fresh user");
+    QVERIFY2(WEXITSTATUS(status) != CannotDrop, "could not become a fresh user");
     QCOMPARE(WEXITSTATUS(status), int(Matched));
 }
 

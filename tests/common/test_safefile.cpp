@@ -1,4 +1,5 @@
 #include "fehler.h"
+#include "privilege.h"
 #include "safefile.h"
 
 #include <QDir>
@@ -166,13 +167,9 @@ void TestSafeFile::attacks()
     const Attack &attack = ::attacks()[std::size_t(row)];
     const auto create = rewrite ? Befta::openForRewrite : Befta::createAnew;
     const Outcome outcome = rewrite ? attack.rewrite : attack.anew;
-    if (attack.needsRoot && ::geteuid() != 0)
+    if (attack.needsRoot && !Privilege::realRoot())
         QSKIP("needs root to make another user's file");
-    if (!attack.setup()) {
-        if (attack.needsRoot)
-            QSKIP("cannot act as another user here");
-        QFAIL("setup failed");
-    }
+    QVERIFY2(attack.setup(), "setup failed");
 
     // Pin the old entry, so that a new file cannot get its inode number.
     struct stat before{};

@@ -2,6 +2,7 @@
 #include "dateien.h"
 #include "dialogs.h"
 #include "errorreport.h"
+#include "privilege.h"
 #include "startskript.h"
 
 #include <QCoreApplication>
@@ -183,8 +184,7 @@ private Q_SLOTS:
         QFETCH(bool, alsNobody);
         QFETCH(Ergebnis, ergebnis);
         QFETCH(int, modusDanach);
-        const bool root = ::geteuid() == 0;
-        if ((alsNobody || aufbau == Root || aufbau == Fremd) && !root)
+        if ((alsNobody || aufbau == Root || aufbau == Fremd) && !Privilege::realRoot())
             QSKIP("only root can prepare this");
 
         const auto m = static_cast<mode_t>(modus);
