@@ -83,12 +83,14 @@ int vorhandenesOeffnen(const char *path)
         ::close(fd);
         return -1;
     }
-    // A script of our own that cannot be run yet is written anew, executable
-    // from the start: the chmod step runs alongside the script's start and
-    // may come too late, and changing the mode of a file found at a shared
-    // path could reach another file through a name swapped in meanwhile.
+    // A script of our own that cannot be run yet gets its mode here: the
+    // chmod step runs alongside the script's start and may come too late.
+    // Through the descriptor just checked, the change reaches this file and
+    // no other that a swapped name might point to; its text stays, with the
+    // folder it names.
     constexpr mode_t alleAusfuehren = S_IXUSR | S_IXGRP | S_IXOTH;
-    if (offen.st_uid == benutzer && (offen.st_mode & alleAusfuehren) != alleAusfuehren) {
+    if (offen.st_uid == benutzer && (offen.st_mode & alleAusfuehren) != alleAusfuehren
+        && ::fchmod(fd, 0755) != 0) {
         ::close(fd);
         return -1;
     }

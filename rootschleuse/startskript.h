@@ -29,8 +29,9 @@ std::string text(std::string_view ordner);
 // regular file with one link, owned by the effective user or by root, that
 // neither group nor others may write. No link is followed, a FIFO does not
 // block, and the descriptor is checked again, so an entry swapped in between
-// does not pass. A file of the user's own that lacks execute bits does not
-// pass either, so that it is written anew, executable before it runs.
+// does not pass. A file of the user's own that lacks execute bits gets mode
+// 0755 through that descriptor, so it is executable before it runs; when
+// that fails, it has to be written anew.
 // Returns the descriptor, or -1 when the script has to be written anew.
 int vorhandenesOeffnen(const char *path);
 

@@ -163,11 +163,14 @@ private Q_SLOTS:
         QTest::newRow("eigen 0755") << Eigen << 0755 << false << Behalten << 0755;
         QTest::newRow("eigen 0775") << Eigen << 0775 << false << Geschrieben << 0755;
         QTest::newRow("eigen 0757") << Eigen << 0757 << false << Geschrieben << 0755;
-        // A script of ours that cannot be run is written anew, not chmodded.
-        QTest::newRow("eigen 0644") << Eigen << 0644 << false << Geschrieben << 0755;
-        QTest::newRow("eigen 0400") << Eigen << 0400 << false << Geschrieben << 0755;
+        // A script of ours that cannot be run is kept, with its text, and
+        // made executable before anything runs it.
+        QTest::newRow("eigen 0644") << Eigen << 0644 << false << Behalten << 0755;
+        QTest::newRow("eigen 0400") << Eigen << 0400 << false << Behalten << 0755;
         QTest::newRow("root 0755, nobody") << Root << 0755 << true << Behalten << 0755;
         QTest::newRow("root 0600, nobody") << Root << 0600 << true << Abgelehnt << 0600;
+        // Root's script stays as it is: its mode is no normal user's to change.
+        QTest::newRow("root 0644, nobody") << Root << 0644 << true << Behalten << 0644;
         QTest::newRow("fremd, root") << Fremd << 0755 << false << Geschrieben << 0755;
         QTest::newRow("fremd, nobody") << Fremd << 0755 << true << Abgelehnt << 0755;
         QTest::newRow("symlink") << Symlink << 0755 << false << Geschrieben << 0755;
