@@ -14,6 +14,8 @@ int main(int argc, char *argv[])
     Befta::useBundledTerminal();
     QApplication application(argc, argv);
     application.setApplicationName(u"Befehlstafel"_s);
+    // The installed menu entry, so that a Wayland desktop ties the window to it.
+    application.setDesktopFileName(u"befta.befehlstafel.Befehlstafel"_s);
     application.setWindowIcon(QIcon(Bilder::pixmap(Bilder::symbol)));
 
     TFormBefehlstafel formBefehlstafel;

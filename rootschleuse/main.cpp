@@ -13,6 +13,8 @@ int main(int argc, char *argv[])
     Befta::useBundledTerminal();
     QApplication application(argc, argv);
     application.setApplicationName(u"Rootschleuse"_s);
+    // The installed menu entry, so that a Wayland desktop ties the window to it.
+    application.setDesktopFileName(u"befta.befehlstafel.Rootschleuse"_s);
     application.setWindowIcon(QIcon(QPixmap(u":/pictures/icon.png"_s, "PNG")));
 
     TFormKDESU formKDESU;
