@@ -18,6 +18,10 @@ BEFTA_TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick util-linux procp
 # libraries their measuring tools use.
 BEFTA_BENCH_PACKAGES=(xvfb xdotool util-linux libxcb1-dev libxcb-xtest0-dev)
 
+# The fuzzing run (scripts/fuzz) besides the build: clang and its libFuzzer
+# and sanitizer runtimes.
+BEFTA_FUZZ_PACKAGES=(clang libclang-rt-dev)
+
 # befta_need_packages PACKAGE...: installs the ones that are missing when
 # run as root; otherwise prints the command to run and fails.
 befta_need_packages() {

@@ -133,6 +133,10 @@ for page in befehlstafel rootschleuse; do
     [[ $? == 0 && -z $out ]] || fail "man -l $page.1:" "$out"
     lexgrog "$file" | grep -q ": \"$page - " || fail "$page.1 has no whatis line"
 done
+# The package field goes by the caption a person sees, in each language.
+page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$root/share/man/man1/befehlstafel.1" 2>/dev/null | col -b | tr -s ' \t\n' '   ')
+grep -q 'in the field PaketName: (Package-Name: in English, Pakketnaam: in Dutch)' <<<"$page" ||
+    fail "befehlstafel.1 does not name the field by its captions"
 
 # --- Launchers, in a prefix with shell and roff characters ---------------------
 prefix="$work/befta o'dd-prefix"
