@@ -1,6 +1,7 @@
 #include "fehler.h"
 #include "privilege.h"
 #include "processlauncher.h"
+#include "skipreport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -300,7 +301,7 @@ int main(int argc, char **argv)
         return record(dir, argc, argv);
     QCoreApplication app(argc, argv);
     TestProcessLauncher test;
-    return QTest::qExec(&test, argc, argv);
+    return SkipReport::run(&test, argc, argv);
 }
 
 #include "test_processlauncher.moc"

@@ -1,5 +1,6 @@
 #include "fehler.h"
 #include "privilege.h"
+#include "skipreport.h"
 #include "safefile.h"
 
 #include <QDir>
@@ -243,5 +244,5 @@ void TestSafeFile::writeFailureNamesThePath()
     QVERIFY2(::fcntl(fd, F_GETFD) == -1 && errno == EBADF, "descriptor left open");
 }
 
-QTEST_GUILESS_MAIN(TestSafeFile)
+BEFTA_QTEST_GUILESS_MAIN(TestSafeFile)
 #include "test_safefile.moc"

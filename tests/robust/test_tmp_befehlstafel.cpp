@@ -53,5 +53,5 @@ private Q_SLOTS:
     void vollesTmp() { Tmp::vollesTmp(m_programm); }
 };
 
-QTEST_MAIN(TestTmpBefehlstafel)
+BEFTA_QTEST_MAIN(TestTmpBefehlstafel)
 #include "test_tmp_befehlstafel.moc"

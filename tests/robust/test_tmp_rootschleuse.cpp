@@ -43,5 +43,5 @@ private Q_SLOTS:
     void vollesTmp() { Tmp::vollesTmp(m_programm); }
 };
 
-QTEST_MAIN(TestTmpRootschleuse)
+BEFTA_QTEST_MAIN(TestTmpRootschleuse)
 #include "test_tmp_rootschleuse.moc"

@@ -7,6 +7,7 @@
 
 #include "fakedialogs.h"
 #include "privilege.h"
+#include "skipreport.h"
 
 #include <QByteArray>
 #include <QMap>

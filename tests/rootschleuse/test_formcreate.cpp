@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "errorreport.h"
 #include "privilege.h"
+#include "skipreport.h"
 #include "startskript.h"
 
 #include <QCoreApplication>
@@ -312,5 +313,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFormCreate)
+BEFTA_QTEST_MAIN(TestFormCreate)
 #include "test_formcreate.moc"
