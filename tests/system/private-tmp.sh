@@ -31,8 +31,11 @@ expect 77 '^skipped: no private /tmp can be made here: unshare: unshare failed: 
 expect 3 '^inside$' "$private_tmp" sh -c 'echo inside; exit 3'
 # A user run needs root; a normal user's would run as root of a user namespace.
 if [[ $(id -u) == 0 ]]; then
+    # nobody starts a copy, since the tree may lie where nobody cannot enter.
     expect 77 '^skipped: only root can run a test as another user$' \
-        setpriv --reuid=65534 --regid=65534 --clear-groups -- "$private_tmp" --as-user sh -c 'echo ran'
+        "$private_tmp" sh -c 'cp "$1" /tmp/private-tmp && chmod 755 /tmp/private-tmp &&
+            exec setpriv --reuid=65534 --regid=65534 --clear-groups -- /tmp/private-tmp --as-user sh -c "echo ran"' \
+        sh "$private_tmp"
     expect 0 '^65534$' "$private_tmp" --as-user id -u
 else
     expect 77 '^skipped: only root can run a test as another user$' "$private_tmp" --as-user sh -c 'echo ran'
