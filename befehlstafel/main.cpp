@@ -17,6 +17,8 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     displayGuard.release();
     application.setApplicationName(u"Befehlstafel"_s);
+    // The installed menu entry, so that a Wayland desktop ties the window to it.
+    application.setDesktopFileName(u"befta.befehlstafel.Befehlstafel"_s);
     application.setWindowIcon(QIcon(Bilder::pixmap(Bilder::symbol)));
 
     TFormBefehlstafel formBefehlstafel;

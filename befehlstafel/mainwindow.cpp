@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "commandscript.h"
 #include "pictures.h"
+#include "blockedinput.h"
 #include "captions.h"
 #include "dialogs.h"
 #include "errorreport.h"
@@ -299,6 +300,7 @@ void TFormBefehlstafel::SkriptAusfuehren()
     konsole.setCommandLine(Befehle::skriptAufruf(Modus, Befehl, PaketName, Zusatz));
     konsole.setOptions(Befta::ProcessLauncher::WaitOnExit);
     konsole.execute();
+    BlockedInput::dropQueued(*this);
 }
 
 void TFormBefehlstafel::EinfacherBefehl(const QString &modus, const QString &befehl)
@@ -336,6 +338,7 @@ void TFormBefehlstafel::BitBtnKonsoleClick(QObject *)
     konsole.setCommandLine(Befehle::KonsoleAufruf);
     konsole.setOptions(Befta::ProcessLauncher::WaitOnExit);
     konsole.execute();
+    BlockedInput::dropQueued(*this);
 }
 
 void TFormBefehlstafel::BitBtnHilfeClick(QObject *) { EinfacherBefehl(u"0"_s, u"?"_s); }

@@ -1,5 +1,7 @@
 #include "dialogs.h"
 
+#include "x11title.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
@@ -52,6 +54,8 @@ public:
         if (QLabel *label = dialog.findChild<QLabel *>())
             label->setTextFormat(Qt::PlainText);
         dialog.setTextValue(value);
+        if (title.isEmpty())
+            X11Title::clear(dialog);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.textValue();

@@ -16,6 +16,8 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     displayGuard.release();
     application.setApplicationName(u"Rootschleuse"_s);
+    // The installed menu entry, so that a Wayland desktop ties the window to it.
+    application.setDesktopFileName(u"befta.befehlstafel.Rootschleuse"_s);
     application.setWindowIcon(QIcon(QPixmap(u":/pictures/icon.png"_s, "PNG")));
 
     TFormKDESU formKDESU;

@@ -1,5 +1,7 @@
 #include "startscript.h"
 
+#include "safefile.h"
+
 #include <cerrno>
 #include <deque>
 
@@ -69,6 +71,37 @@ bool darfBleiben(const struct stat &status, uid_t benutzer)
            && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+// More than any start script, even a hand-edited one.
+constexpr std::size_t kMostKept = 1 << 20;
+
+// The script's text, read from FD, in a file made anew at PATH (0755 from
+// the start; see Befta::createAnew); closes FD. Returns a descriptor of the
+// new file, or -1 when the text is too long or the file cannot be made.
+// Throws like Befta::writeAndClose when writing fails.
+int copyAnew(int fd, const char *path)
+{
+    std::string text;
+    char buffer[65536];
+    ssize_t got;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0 && text.size() <= kMostKept)
+        text.append(buffer, static_cast<std::size_t>(got));
+    ::close(fd);
+    if (got < 0 || text.size() > kMostKept)
+        return -1;
+    const int neu = Befta::createAnew(path);
+    if (neu < 0)
+        return -1;
+    const int behalten = ::fcntl(neu, F_DUPFD_CLOEXEC, 0);
+    try {
+        Befta::writeAndClose(neu, text, path);
+    } catch (...) {
+        if (behalten >= 0)
+            ::close(behalten);
+        throw;
+    }
+    return behalten;
+}
+
 } // namespace
 
 int vorhandenesOeffnen(const char *path)
@@ -86,15 +119,15 @@ int vorhandenesOeffnen(const char *path)
         ::close(fd);
         return -1;
     }
-    // A script of our own that cannot be run yet is written anew, executable
-    // from the start: the chmod step runs alongside the script's start and
-    // may come too late, and changing the mode of a file found at a shared
-    // path could reach another file through a name swapped in meanwhile.
+    // A script of our own that cannot be run yet keeps its text, with the
+    // folder it names, in a copy that is executable from the start: the
+    // chmod step runs alongside the script's start and may come too late.
+    // Not a chmod of the file found: while a rename replaces a hardlink at
+    // the path, the linked file reads as one with one link, so the checks
+    // above cannot rule out that FD is another file of ours.
     constexpr mode_t alleAusfuehren = S_IXUSR | S_IXGRP | S_IXOTH;
-    if (offen.st_uid == benutzer && (offen.st_mode & alleAusfuehren) != alleAusfuehren) {
-        ::close(fd);
-        return -1;
-    }
+    if (offen.st_uid == benutzer && (offen.st_mode & alleAusfuehren) != alleAusfuehren)
+        return copyAnew(fd, path);
     return fd;
 }
 

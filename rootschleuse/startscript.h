@@ -37,8 +37,10 @@ std::string text(std::string_view ordner);
 // regular file with one link, owned by the effective user or by root, that
 // neither group nor others may write. No link is followed, a FIFO does not
 // block, and the descriptor is checked again, so an entry swapped in between
-// does not pass. A file of the user's own that lacks execute bits does not
-// pass either, so that it is written anew, executable before it runs.
+// does not pass. A file of the user's own that lacks execute bits is
+// replaced by a copy of its text made anew 0755, so it is executable before
+// it runs; the descriptor is then the copy's (-1 when the copy cannot be
+// made; a failed write throws, see Befta::writeAndClose).
 // Returns the descriptor, or -1 when the script has to be written anew.
 int vorhandenesOeffnen(const char *path);
 

@@ -2,8 +2,9 @@
 # scripts/test and scripts/deb.
 
 # To build: compiler, CMake with Ninja, Qt 6 Widgets (its CMake files also
-# look for OpenGL).
-BEFTA_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev)
+# look for OpenGL), and libxcb, through which Befehlstafel drops input given
+# while it waited.
+BEFTA_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev)
 # To run the tests: a virtual X server, a window manager, clicks and keys,
 # window and screen capture, private mount namespaces (unshare, setpriv) and
 # process tools, a font for the offscreen platform, the validators of the
@@ -24,6 +25,10 @@ BEFTA_PACKAGING_PACKAGES=(git debhelper dpkg-dev lintian libxml2-utils python3)
 # build: a virtual X server, window search, namespaces, and the X client
 # libraries their measuring tools use.
 BEFTA_BENCH_PACKAGES=(xvfb xdotool util-linux libxcb1-dev libxcb-xtest0-dev)
+
+# The fuzzing run (scripts/fuzz) besides the build: clang and its libFuzzer
+# and sanitizer runtimes.
+BEFTA_FUZZ_PACKAGES=(clang libclang-rt-dev)
 
 # befta_need_packages PACKAGE...: installs the ones that are missing when
 # run as root; otherwise prints the command to run and fails.

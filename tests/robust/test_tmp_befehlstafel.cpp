@@ -55,5 +55,5 @@ private Q_SLOTS:
     void folderStates() { Tmp::folderState(m_programm); }
 };
 
-QTEST_MAIN(TestTmpBefehlstafel)
+BEFTA_QTEST_MAIN(TestTmpBefehlstafel)
 #include "test_tmp_befehlstafel.moc"

@@ -48,5 +48,5 @@ private Q_SLOTS:
     void folderStates() { Tmp::folderState(m_programm); }
 };
 
-QTEST_MAIN(TestTmpRootschleuse)
+BEFTA_QTEST_MAIN(TestTmpRootschleuse)
 #include "test_tmp_rootschleuse.moc"

@@ -6,6 +6,8 @@
 // each as it should and changed nothing else. One table serves both programs.
 
 #include "fakedialogs.h"
+#include "privilege.h"
+#include "skipreport.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -355,7 +357,7 @@ inline void angriff(const Programm &p)
     QFETCH(int, zeile);
     QFETCH(bool, alsNobody);
     const Angriff &a = angriffe()[std::size_t(zeile)];
-    if ((a.nurRoot || alsNobody) && ::geteuid() != 0)
+    if ((a.nurRoot || alsNobody) && !Privilege::realRoot())
         QSKIP("only root can prepare this");
     const Konsole konsole;
     QVERIFY(a.anlegen(p.pfad));

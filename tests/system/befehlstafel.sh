@@ -41,10 +41,22 @@ expect_run() {
         fail "script run $runs did not end; the terminal shows:"$'\n'"$(cat "$BEFTA_LOG/terminal.out" 2>/dev/null)"
 }
 
-# answer_dialog TEXT KEY: answers the next dialog of the program.
+# expect_title WINDOW TITLE: the title the window manager gets (both title
+# properties), which on X11 is not always the one the program set.
+expect_title() {
+    local value=\"$2\" expected
+    [[ -n $2 ]] || value=  # xprop shows an empty text without quotes
+    expected=$(printf '_NET_WM_NAME = %s\nWM_NAME = %s' "$value" "$value")
+    [[ $(xprop -id "$1" -notype _NET_WM_NAME WM_NAME) == "$expected" ]] ||
+        fail "window $1 should be titled '$2':"$'\n'"$(xprop -id "$1" _NET_WM_NAME WM_NAME)"
+}
+
+# answer_dialog TEXT KEY [TITLE]: answers the next dialog of the program,
+# after checking its title when TITLE is given.
 answer_dialog() {
     local dialog
     dialog=$(wait_dialog "$app" "$win")
+    [[ $# -lt 3 ]] || expect_title "$dialog" "$3"
     focus_window "$dialog"
     [[ -z $1 ]] || type_text "$1"
     key "$2"
@@ -68,13 +80,14 @@ expect_run 1 it a b --reinstall
 # An empty field: the package name prompt asks, and the answer lands in the field.
 set_paket_name "$win" ''
 click_control "$win" BitBtnSR
-answer_dialog vim Return
+# Both prompts have an empty title.
+answer_dialog vim Return ''
 expect_run 0 sr vim
 click_control "$win" BitBtnInfo
 expect_run 0 info vim
 
 click_control "$win" BitBtnLN
-answer_dialog 2010-01-13 Return
+answer_dialog 2010-01-13 Return ''
 expect_run 0 ln -s2010-01-13
 
 # A removal only after Yes, the default button; Escape runs nothing.

@@ -121,7 +121,37 @@ done
 
 # AppStream: valid, and every launchable is an installed menu entry.
 metainfo=$root/share/metainfo/$id.metainfo.xml
-out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate:" "$out"
+# validate_metainfo FILE [OPTION...]: valid, and not one warning or error,
+# even pedantic.
+validate_metainfo() {
+    local file=$1 out
+    shift
+    out=$(appstreamcli validate --pedantic "$@" "$file" 2>&1) || fail "appstreamcli validate $*:" "$out"
+    ! grep -q '^[WE]:' <<<"$out" || fail "appstreamcli validate $* warns:" "$out"
+}
+validate_metainfo "$metainfo" --no-net
+# Built without addresses it names none, so it also validates with the
+# network checks (which need no network then).
+if grep -Eq '^BEFTA_(SCREENSHOT_BASE|HOMEPAGE)_URL:[A-Z]*=.' "$build/CMakeCache.txt"; then
+    echo "note: this build names addresses in its metainfo; not validated with the network"
+else
+    ! grep -q '://' "$metainfo" || fail "the metainfo names addresses that nobody set:" "$(grep '://' "$metainfo")"
+    validate_metainfo "$metainfo"
+fi
+grep -q '<release version="[0-9.]*" date="[0-9-]*"' "$metainfo" || fail "the metainfo names no release"
+# With the addresses set, the screenshots and the home page are linked from there.
+configured=$work/configured
+"$cmake" -S "$source" -B "$configured" -DBUILD_TESTING=OFF \
+    -DBEFTA_SCREENSHOT_BASE_URL='https://befta.invalid/shots/' -DBEFTA_HOMEPAGE_URL='https://befta.invalid/?a&b' \
+    >"$work/configure.log" 2>&1 || fail "cmake with the addresses set:" "$(cat "$work/configure.log")"
+linked=$configured/desktop/$id.metainfo.xml
+validate_metainfo "$linked" --no-net
+got=$(grep -o 'https://[^<]*' "$linked")
+[[ $got == "https://befta.invalid/?a&amp;b
+https://befta.invalid/shots/befehlstafel-en.png
+https://befta.invalid/shots/befehlstafel-de.png
+https://befta.invalid/shots/befehlstafel-nl.png
+https://befta.invalid/shots/hilfe.png" ]] || fail "the metainfo links other addresses:" "$got"
 grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's component id is not $id"
 launchables=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
 [[ $launchables == "$(cd "$root/share/applications" && ls)" ]] \
@@ -135,6 +165,10 @@ for page in befehlstafel rootschleuse; do
     [[ $? == 0 && -z $out ]] || fail "man -l $page.1:" "$out"
     lexgrog "$file" | grep -q ": \"$page - " || fail "$page.1 has no whatis line"
 done
+# The package field goes by the caption a person sees, in each language.
+page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$root/share/man/man1/befehlstafel.1" 2>/dev/null | col -b | tr -s ' \t\n' '   ')
+grep -q 'in the field PaketName: (Package-Name: in English, Pakketnaam: in Dutch)' <<<"$page" ||
+    fail "befehlstafel.1 does not name the field by its captions"
 
 # --- Launchers, in a prefix with shell and roff characters ---------------------
 prefix="$work/befta o'dd-prefix"

@@ -1,5 +1,7 @@
 #include "error.h"
+#include "privilege.h"
 #include "processlauncher.h"
+#include "skipreport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -381,6 +383,8 @@ void TestProcessLauncher::forkFailure()
 
     // A fresh user with a process limit: the limit does not bind root, and a
     // real user may already run processes of its own.
+    if (!Privilege::realRoot())
+        QSKIP("needs root to run as a fresh user");
     const pid_t child = ::fork();
     QVERIFY(child >= 0);
     if (child == 0) {
@@ -401,8 +405,7 @@ void TestProcessLauncher::forkFailure()
     int status = 0;
     QCOMPARE(::waitpid(child, &status, 0), child);
     QVERIFY(WIFEXITED(status));
-    if (WEXITSTATUS(status) == CannotDrop)
-        QSKIP("needs root to run as a fresh user");
+    QVERIFY2(WEXITSTATUS(status) != CannotDrop, "could not become a fresh user");
     QCOMPARE(WEXITSTATUS(status), int(Matched));
 }
 
@@ -534,7 +537,7 @@ int main(int argc, char **argv)
         return record(dir, argc, argv);
     QCoreApplication app(argc, argv);
     TestProcessLauncher test;
-    return QTest::qExec(&test, argc, argv);
+    return SkipReport::run(&test, argc, argv);
 }
 
 #include "test_processlauncher.moc"

@@ -1,4 +1,6 @@
 #include "error.h"
+#include "privilege.h"
+#include "skipreport.h"
 #include "safefile.h"
 
 #include <QDir>
@@ -174,13 +176,9 @@ void TestSafeFile::attacks()
     QFETCH(int, row);
     const Attack &attack = ::attacks()[std::size_t(row)];
     const Outcome outcome = attack.outcome;
-    if (attack.needsRoot && ::geteuid() != 0)
+    if (attack.needsRoot && !Privilege::realRoot())
         QSKIP("needs root to make another user's file");
-    if (!attack.setup()) {
-        if (attack.needsRoot)
-            QSKIP("cannot act as another user here");
-        QFAIL("setup failed");
-    }
+    QVERIFY2(attack.setup(), "setup failed");
 
     // Pin the old entry, so that a new file cannot get its inode number.
     struct stat before{};
@@ -255,5 +253,5 @@ void TestSafeFile::writeFailureNamesThePath()
     QVERIFY2(::fcntl(fd, F_GETFD) == -1 && errno == EBADF, "descriptor left open");
 }
 
-QTEST_GUILESS_MAIN(TestSafeFile)
+BEFTA_QTEST_GUILESS_MAIN(TestSafeFile)
 #include "test_safefile.moc"

@@ -2,7 +2,9 @@
 #include "scriptfiles.h"
 #include "dialogs.h"
 #include "errorreport.h"
+#include "privilege.h"
 #include "programfolder.h"
+#include "skipreport.h"
 #include "startscript.h"
 
 #include <QCoreApplication>
@@ -242,7 +244,8 @@ class TestFormCreate : public QObject
 
 public:
     enum Aufbau { Fehlt, Eigen, Root, Fremd, Symlink, Hardlink, LeererOrdner, VollerOrdner, Fifo };
-    enum Ergebnis { Geschrieben, Behalten, Abgelehnt };
+    // ContentKept: the text stays, in a file made anew.
+    enum Ergebnis { Geschrieben, Behalten, Abgelehnt, ContentKept };
     Q_ENUM(Aufbau)
     Q_ENUM(Ergebnis)
 
@@ -287,11 +290,14 @@ private Q_SLOTS:
         QTest::newRow("eigen 0755") << Eigen << 0755 << false << Behalten << 0755;
         QTest::newRow("eigen 0775") << Eigen << 0775 << false << Geschrieben << 0755;
         QTest::newRow("eigen 0757") << Eigen << 0757 << false << Geschrieben << 0755;
-        // A script of ours that cannot be run is written anew, not chmodded.
-        QTest::newRow("eigen 0644") << Eigen << 0644 << false << Geschrieben << 0755;
-        QTest::newRow("eigen 0400") << Eigen << 0400 << false << Geschrieben << 0755;
+        // A script of ours that cannot be run keeps its text, and is
+        // executable before anything runs it.
+        QTest::newRow("eigen 0644") << Eigen << 0644 << false << ContentKept << 0755;
+        QTest::newRow("eigen 0400") << Eigen << 0400 << false << ContentKept << 0755;
         QTest::newRow("root 0755, nobody") << Root << 0755 << true << Behalten << 0755;
         QTest::newRow("root 0600, nobody") << Root << 0600 << true << Abgelehnt << 0600;
+        // Root's script stays as it is: its mode is no normal user's to change.
+        QTest::newRow("root 0644, nobody") << Root << 0644 << true << Behalten << 0644;
         QTest::newRow("fremd, root") << Fremd << 0755 << false << Geschrieben << 0755;
         QTest::newRow("fremd, nobody") << Fremd << 0755 << true << Abgelehnt << 0755;
         QTest::newRow("symlink") << Symlink << 0755 << false << Geschrieben << 0755;
@@ -308,8 +314,7 @@ private Q_SLOTS:
         QFETCH(bool, alsNobody);
         QFETCH(Ergebnis, ergebnis);
         QFETCH(int, modusDanach);
-        const bool root = ::geteuid() == 0;
-        if ((alsNobody || aufbau == Root || aufbau == Fremd) && !root)
+        if ((alsNobody || aufbau == Root || aufbau == Fremd) && !Privilege::realRoot())
             QSKIP("only root can prepare this");
 
         const auto m = static_cast<mode_t>(modus);
@@ -357,12 +362,15 @@ private Q_SLOTS:
         QCOMPARE(ausgang, Beendet);
         // A run as nobody sets Vorhanden in its child; the entry shows the outcome.
         if (!alsNobody)
-            QCOMPARE(Vorhanden, ergebnis == Behalten);
+            QCOMPARE(Vorhanden, ergebnis == Behalten || ergebnis == ContentKept);
         QVERIFY(S_ISREG(danach.st_mode));
         QCOMPARE(danach.st_mode & 07777, static_cast<mode_t>(modusDanach));
         QCOMPARE(danach.st_nlink, nlink_t(1));
         if (ergebnis == Behalten) {
             QCOMPARE(danach.st_ino, vorher.st_ino);
+            QCOMPARE(Dateien::lesen(Skript), AlterInhalt);
+        } else if (ergebnis == ContentKept) {
+            QCOMPARE(danach.st_uid, ::geteuid());
             QCOMPARE(Dateien::lesen(Skript), AlterInhalt);
         } else {
             QCOMPARE(danach.st_uid, ::geteuid());
@@ -539,5 +547,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFormCreate)
+BEFTA_QTEST_MAIN(TestFormCreate)
 #include "test_rootstarter.moc"

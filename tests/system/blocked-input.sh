@@ -1,0 +1,76 @@
+#!/bin/bash
+# While a terminal is open, Befehlstafel waits and reacts to nothing: a click
+# or a key given meanwhile must not run once the terminal is closed, though
+# X keeps it until then. A click given after that runs at once.
+#
+#   blocked-input.sh root|user
+source "${BASH_SOURCE[0]%/*}/lib.sh"
+source "${BASH_SOURCE[0]%/*}/befehlstafel-layout.sh"
+run_mode "${1-}"
+sandbox "$@"
+start_x
+
+export PATH="$STANDIN_DIR:/usr/bin:/bin" BEFTA_SCRIPT_PATH=$STANDIN_DIR
+# The stand-in terminal stays open until this file appears.
+export BEFTA_TERMINAL_HOLD=$BEFTA_LOG/closed
+start_as_user env LANG=en_US.UTF-8 "$PROGRAM_DIR/Befehlstafel"
+app=$BEFTA_STARTED
+win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
+wait_record konsole '--background-mode -e chmod 755 /tmp/PiSi-Skript.sh'
+# With a name in the field, a stray Info would run at once, without a prompt.
+set_paket_name "$win" mc
+
+befta_has_child() { pgrep -P "$app" >/dev/null; }
+befta_no_child() { ! befta_has_child; }
+
+# close_terminal: the open stand-in terminal ends, and the program's wait
+# for it has returned (the program has reaped it).
+close_terminal() {
+    touch "$BEFTA_TERMINAL_HOLD"
+    wait_until 30 befta_no_child || fail "the terminal did not end"
+    sleep 0.3
+}
+
+# A command: while its terminal is open, a click on another command, then
+# Tab (to the next button) and Space (which would press it).
+click_control "$win" BitBtnLR
+wait_record konsole "$(argv_line --noclose -e /tmp/./PiSi-Skript.sh 0 lr)"
+befta_has_child || fail "the terminal for lr is not open"
+click_control "$win" BitBtnLI
+key Tab space
+screenshot "$(artifact "blocked-input-$BEFTA_MODE.png")" "$win"
+close_terminal
+
+# Input made now runs at once; had the queued input run, its commands would
+# stand before this one.
+click_control "$win" BitBtnLU
+wait_record konsole "$(argv_line --noclose -e /tmp/./PiSi-Skript.sh 0 lu)"
+close_terminal
+
+# The plain terminal waits too: Space on its own button, still focused
+# from the click, and a click on a command.
+rm "$BEFTA_TERMINAL_HOLD"
+click_control "$win" BitBtnKonsole
+wait_record konsole --noclose
+key space
+click_control "$win" BitBtnUP
+close_terminal
+click_control "$win" BitBtnHilfe
+wait_record konsole "$(argv_line --noclose -e /tmp/./PiSi-Skript.sh 0 '?')"
+close_terminal
+
+expect_log konsole \
+    '--background-mode -e chmod 755 /tmp/PiSi-Skript.sh' \
+    '--noclose -e /tmp/./PiSi-Skript.sh 0 lr' \
+    '--noclose -e /tmp/./PiSi-Skript.sh 0 lu' \
+    '--noclose' \
+    "$(argv_line --noclose -e /tmp/./PiSi-Skript.sh 0 '?')"
+expect_log pisi lr ur lu "$(argv_line '?')"
+# No dialog is left open either.
+for id in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
+    [[ $id == "$win" ]] || fail "a window other than the main window is open: $(xdotool getwindowname "$id")"
+done
+
+close_window "$win"
+expect_ended "$app" Befehlstafel
+echo "blocked-input ($BEFTA_MODE): all checks passed"

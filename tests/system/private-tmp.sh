@@ -1,0 +1,45 @@
+#!/bin/bash
+# tests/private-tmp reports a test skipped, with the reason, where it cannot
+# do its work: where namespaces are not allowed, and for a user run without
+# root. Otherwise the command's own exit code comes through.
+#
+#   private-tmp.sh
+set -uo pipefail
+private_tmp=$(cd "${BASH_SOURCE[0]%/*}/.." && pwd)/private-tmp
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# expect STATUS OUTPUT_PATTERN CMD...: CMD ends with STATUS and prints a line
+# that matches the pattern.
+expect() {
+    local status=$1 pattern=$2 out got=0
+    shift 2
+    out=$("$@" 2>&1) || got=$?
+    [[ $got == "$status" ]] || fail "$* ended with $got, not $status: $out"
+    [[ $out =~ $pattern ]] || fail "$* printed: $out"
+}
+
+# An unshare that is refused, as in a build chroot; the command never runs.
+# In the working folder (the build tree), not in the machine's /tmp.
+standins=$(mktemp -d "$PWD/private-tmp-test.XXXXXX") || exit 1
+trap 'rm -rf "$standins"' EXIT
+printf '#!/bin/sh\necho "unshare: unshare failed: Operation not permitted" >&2\nexit 1\n' >"$standins/unshare"
+chmod 755 "$standins/unshare"
+expect 77 '^skipped: no private /tmp can be made here: unshare: unshare failed: Operation not permitted$' \
+    env PATH="$standins:$PATH" "$private_tmp" sh -c 'echo ran'
+
+expect 3 '^inside$' "$private_tmp" sh -c 'echo inside; exit 3'
+# A user run needs root; a normal user's would run as root of a user namespace.
+if [[ $(id -u) == 0 ]]; then
+    # nobody starts a copy, since the tree may lie where nobody cannot enter.
+    expect 77 '^skipped: only root can run a test as another user$' \
+        "$private_tmp" sh -c 'cp "$1" /tmp/private-tmp && chmod 755 /tmp/private-tmp &&
+            exec setpriv --reuid=65534 --regid=65534 --clear-groups -- /tmp/private-tmp --as-user sh -c "echo ran"' \
+        sh "$private_tmp"
+    expect 0 '^65534$' "$private_tmp" --as-user id -u
+else
+    expect 77 '^skipped: only root can run a test as another user$' "$private_tmp" --as-user sh -c 'echo ran'
+fi
+
+((failures == 0)) || exit 1
+echo "private-tmp: all checks passed"
