@@ -16,8 +16,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-std::string HilfeSprache = "ge";
-std::string HilfeStatus = "ge";
 TFormInfo *FormInfo = nullptr;
 
 namespace {

@@ -5,10 +5,6 @@
 
 class QPlainTextEdit;
 
-// Module state of the help window's unit.
-extern std::string HilfeSprache;  // the language code last read from the script
-extern std::string HilfeStatus;   // ".." once opening the script has failed
-
 // The help and licence window, shown modally from the main window.
 class TFormInfo : public QDialog
 {
@@ -18,6 +14,9 @@ public:
     explicit TFormInfo(QWidget *parent = nullptr);
 
     QPlainTextEdit *MemoHilfeLizenz;
+
+    std::string HilfeSprache = "ge"; // the language code last read from the script
+    std::string HilfeStatus = "ge";  // ".." once opening the script has failed
 
     void FormCreate(QObject *sender);
     // Reads the language from the command script and shows its help text.

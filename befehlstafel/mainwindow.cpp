@@ -20,13 +20,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-std::string Sprache = "ge";
-std::string SpracheAlt = "ge";
-QString Modus;
-QString Befehl;
-QString PaketName;
-QString Zusatz;
-
 TFormBefehlstafel *FormBefehlstafel = nullptr;
 
 namespace {
@@ -227,14 +220,14 @@ void TFormBefehlstafel::FormCreate(QObject *sender)
 void TFormBefehlstafel::SkriptSchreiben(QObject *)
 {
     using namespace Befehlsskript;
-    if (Sprache == "ge") {
+    if (state.Sprache == "ge") {
         const Gelesen gelesen = markerLesen(Pfad);
         if (!gelesen.geoeffnet)
-            SpracheAlt = "..";
+            state.SpracheAlt = "..";
         else if (gelesen.code)
-            Sprache = *gelesen.code;
+            state.Sprache = *gelesen.code;
     }
-    if (mussSchreiben(Sprache, SpracheAlt)) {
+    if (mussSchreiben(state.Sprache, state.SpracheAlt)) {
         // Never written in place: between a check of an existing entry and
         // its opening another name could be swapped in. A file made anew
         // exclusively is ours alone; a terminal still running the old script
@@ -245,37 +238,37 @@ void TFormBefehlstafel::SkriptSchreiben(QObject *)
                 u"PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s);
             Befta::dialogs().endProgram();
         }
-        if (Sprache == "ge")
-            Sprache = spracheAusUmgebung();
-        Befta::writeAndClose(fd, text(Sprache), Pfad);
+        if (state.Sprache == "ge")
+            state.Sprache = spracheAusUmgebung();
+        Befta::writeAndClose(fd, text(state.Sprache), Pfad);
 
         Befta::ProcessLauncher rechte;
         rechte.setCommandLine(Befehle::rechteAufruf(Pfad));
         rechte.execute();
     }
-    SpracheAlt = Sprache;
+    state.SpracheAlt = state.Sprache;
 }
 
 void TFormBefehlstafel::BeschriftungSetzen()
 {
-    Beschriftung::setzen(*this, Sprache);
+    Beschriftung::setzen(*this, state.Sprache);
 }
 
 void TFormBefehlstafel::SpeedButtonDeutschClick(QObject *sender)
 {
-    Sprache = "de";
+    state.Sprache = "de";
     FormCreate(sender);
 }
 
 void TFormBefehlstafel::SpeedButtonEnglischClick(QObject *sender)
 {
-    Sprache = "en";
+    state.Sprache = "en";
     FormCreate(sender);
 }
 
 void TFormBefehlstafel::SpeedButtonNiederlaendischClick(QObject *sender)
 {
-    Sprache = "nl";
+    state.Sprache = "nl";
     FormCreate(sender);
 }
 
@@ -286,18 +279,18 @@ void TFormBefehlstafel::BitBtnLizenzClick(QObject *)
 
 QString TFormBefehlstafel::PaketNameAbfragen()
 {
-    const auto prompt = Befehle::dialogText(Befehle::Dialog::PaketNameAbfrage, Sprache);
+    const auto prompt = Befehle::dialogText(Befehle::Dialog::PaketNameAbfrage, state.Sprache);
     if (!prompt)
-        return PaketName;
-    if (const auto eingabe = Befta::dialogs().inputQuery(PaketName, *prompt, PaketName))
-        PaketName = *eingabe;
-    return PaketName;
+        return state.PaketName;
+    if (const auto eingabe = Befta::dialogs().inputQuery(state.PaketName, *prompt, state.PaketName))
+        state.PaketName = *eingabe;
+    return state.PaketName;
 }
 
 void TFormBefehlstafel::SkriptAusfuehren()
 {
     Befta::ProcessLauncher konsole;
-    konsole.setCommandLine(Befehle::skriptAufruf(Modus, Befehl, PaketName, Zusatz));
+    konsole.setCommandLine(Befehle::skriptAufruf(state.Modus, state.Befehl, state.PaketName, state.Zusatz));
     konsole.setOptions(Befta::ProcessLauncher::WaitOnExit);
     konsole.execute();
     BlockedInput::dropQueued(*this);
@@ -305,27 +298,27 @@ void TFormBefehlstafel::SkriptAusfuehren()
 
 void TFormBefehlstafel::EinfacherBefehl(const QString &modus, const QString &befehl)
 {
-    Modus = modus;
-    Befehl = befehl;
-    PaketName.clear();
-    Zusatz.clear();
+    state.Modus = modus;
+    state.Befehl = befehl;
+    state.PaketName.clear();
+    state.Zusatz.clear();
     SkriptAusfuehren();
 }
 
 void TFormBefehlstafel::PaketBefehl(const QString &modus, const QString &befehl, const QString &zusatz,
                                     bool bestaetigen)
 {
-    Modus = modus;
-    Befehl = befehl;
-    PaketName = EditPaketName->text();
-    Zusatz = zusatz;
-    if (PaketName.isEmpty()) {
+    state.Modus = modus;
+    state.Befehl = befehl;
+    state.PaketName = EditPaketName->text();
+    state.Zusatz = zusatz;
+    if (state.PaketName.isEmpty()) {
         if (PaketNameAbfragen().isEmpty())
             return;
-        EditPaketName->setText(PaketName);
+        EditPaketName->setText(state.PaketName);
     }
     if (bestaetigen) {
-        const auto frage = Befehle::dialogText(Befehle::Dialog::LoeschBestaetigung, Sprache);
+        const auto frage = Befehle::dialogText(Befehle::Dialog::LoeschBestaetigung, state.Sprache);
         if (!frage || !Befta::dialogs().askInformation(*frage))
             return;
     }
@@ -361,15 +354,15 @@ void TFormBefehlstafel::BitBtnRMClick(QObject *) { PaketBefehl(u"1"_s, u"rm"_s, 
 
 void TFormBefehlstafel::BitBtnLNClick(QObject *)
 {
-    const auto prompt = Befehle::dialogText(Befehle::Dialog::DatumAbfrage, Sprache);
+    const auto prompt = Befehle::dialogText(Befehle::Dialog::DatumAbfrage, state.Sprache);
     if (!prompt)
         return;
     const auto datum = Befta::dialogs().inputQuery(QString(), *prompt, QString());
     if (!datum || datum->isEmpty())
         return;
-    Modus = u"0"_s;
-    Befehl = u"ln -s"_s + *datum;
-    PaketName.clear();
-    Zusatz.clear();
+    state.Modus = u"0"_s;
+    state.Befehl = u"ln -s"_s + *datum;
+    state.PaketName.clear();
+    state.Zusatz.clear();
     SkriptAusfuehren();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainstate.h"
+
 #include <QWidget>
 #include <string>
 
@@ -8,14 +10,6 @@ class QLineEdit;
 class QPushButton;
 class Panel;
 class SpeedButton;
-
-// Module state of the main window's unit.
-extern std::string Sprache;     // the current interface language ("ge": not yet known)
-extern std::string SpracheAlt;  // the language after the previous FormCreate; ".." after a failed read
-extern QString Modus;           // script argument 1: "0" as the user, "1" through sudo
-extern QString Befehl;          // script argument 2 (and 3 when it holds a blank)
-extern QString PaketName;       // the package name, or empty
-extern QString Zusatz;          // an extra option, or empty
 
 // The main window of Befehlstafel.
 class TFormBefehlstafel : public QWidget
@@ -26,6 +20,8 @@ public:
     // Builds the layout; FormCreate is run by the caller (see main.cpp) so
     // that an error in it reaches the error report with the window in place.
     explicit TFormBefehlstafel(QWidget *parent = nullptr);
+
+    MainState state;
 
     Panel *PanelInformation;
     QLabel *ImagePiSi1;

@@ -97,8 +97,7 @@ private:
     // FormCreate as at program start.
     void starten()
     {
-        Sprache = "ge";
-        SpracheAlt = "ge";
+        m_form->state = {};
         FakeDialogs dialoge;
         m_form->FormCreate(m_form.get());
         QCOMPARE(dialoge.shown, QStringList{});
@@ -159,8 +158,8 @@ private Q_SLOTS:
     void init()
     {
         protokolleLeeren();
-        HilfeSprache = "ge";
-        HilfeStatus = "ge";
+        m_info->HilfeSprache = "ge";
+        m_info->HilfeStatus = "ge";
         qunsetenv("LC_ALL");
         qunsetenv("LC_MESSAGES");
         qputenv("LANG", "de_DE.UTF-8");
@@ -226,14 +225,14 @@ private Q_SLOTS:
         ::unlink(Pfad);
         QCOMPARE(::link(gross, Pfad), 0);
         const Messung start = messen([this] { starten(); });
-        QCOMPARE(Sprache, "nl"s);
+        QCOMPARE(m_form->state.Sprache, "nl"s);
         QCOMPARE(lesen(Pfad), bytes(Befehlsskript::text("nl")));
 
         ::unlink(Pfad);
         QCOMPARE(::link(gross, Pfad), 0);
-        HilfeSprache = "en";
+        m_info->HilfeSprache = "en";
         const Messung aktivierung = messen([this] { m_info->FormActivate(m_info.get()); });
-        QCOMPARE(HilfeSprache, "nl"s);
+        QCOMPARE(m_info->HilfeSprache, "nl"s);
         QCOMPARE(hilfe(), Hilfetexte::hilfe("nl"));
 
         qInfo("script of %.1f MB: FormCreate %lld ms, peak RSS +%ld KiB; FormActivate %lld ms, "
@@ -275,13 +274,13 @@ private Q_SLOTS:
         QFETCH(QByteArray, help);
         schreiben(Pfad, inhalt);
         starten();
-        QCOMPARE(bytes(Sprache), code);
+        QCOMPARE(bytes(m_form->state.Sprache), code);
         QCOMPARE(lesen(Pfad), bytes(Befehlsskript::text(code.toStdString())));
 
         schreiben(Pfad, inhalt);
         const QStringList vorher = hilfe();
         m_info->FormActivate(m_info.get());
-        QCOMPARE(bytes(HilfeSprache), help);
+        QCOMPARE(bytes(m_info->HilfeSprache), help);
         const QStringList text = Hilfetexte::hilfe(help.toStdString());
         QCOMPARE(hilfe(), text.isEmpty() ? vorher : text);
     }
@@ -321,7 +320,7 @@ private Q_SLOTS:
                 qputenv(name, wert);
 
         starten();
-        QCOMPARE(bytes(Sprache), sprache);
+        QCOMPARE(bytes(m_form->state.Sprache), sprache);
         QCOMPARE(lesen(Pfad), bytes(Befehlsskript::text(sprache.toStdString())));
         struct stat s{};
         QCOMPARE(::stat(Pfad, &s), 0);
@@ -450,12 +449,12 @@ private Q_SLOTS:
         if (laeuftMit > 0) {
             const QString wort = text.left(laeuftMit);
             QCOMPARE(m_pisi->calls(), (QList<QStringList>{{u"sr"_s, wort}}));
-            QCOMPARE(PaketName, wort);
+            QCOMPARE(m_form->state.PaketName, wort);
         } else {
             QCOMPARE(skriptLaeufe(), QList<QStringList>{});
             QCOMPARE(m_pisi->calls(), QList<QStringList>{});
             QVERIFY(!QFile::exists(QString::fromLatin1(Terminal)));
-            QCOMPARE(datum ? Befehl.size() : PaketName.size(), laenge + (datum ? 5 : 0));
+            QCOMPARE(datum ? m_form->state.Befehl.size() : m_form->state.PaketName.size(), laenge + (datum ? 5 : 0));
         }
         qInfo("%d characters: %s", laenge,
               laeuftMit > 0 ? qPrintable(u"pisi ran with a word of %1 characters"_s.arg(laeuftMit))

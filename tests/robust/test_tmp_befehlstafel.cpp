@@ -18,8 +18,7 @@ private:
     // FormCreate as at program start, when the script is always written.
     int formCreate(QStringList &gezeigt)
     {
-        Sprache = "ge";
-        SpracheAlt = "ge";
+        m_form->state = {};
         return Tmp::lauf([this] { m_form->FormCreate(m_form.get()); }, false, m_programm.meldung, gezeigt);
     }
 

@@ -190,8 +190,6 @@ private:
 private Q_SLOTS:
     void init()
     {
-        Sprache = "ge";
-        SpracheAlt = "ge";
         qunsetenv("LC_ALL");
         qunsetenv("LC_MESSAGES");
         qputenv("LANG", "de_DE.UTF-8");
@@ -264,8 +262,8 @@ private Q_SLOTS:
         button->click();
         pruefeSprache(*form, sprache);
         QCOMPARE(marker(), sprache);
-        QCOMPARE(QString::fromStdString(Sprache), sprache);
-        QCOMPARE(QString::fromStdString(SpracheAlt), sprache);
+        QCOMPARE(QString::fromStdString(form->state.Sprache), sprache);
+        QCOMPARE(QString::fromStdString(form->state.SpracheAlt), sprache);
         QTRY_VERIFY(chmodGestartet(*konsole));
         QCOMPARE(dialogs->shown, QStringList{});
     }
@@ -284,7 +282,7 @@ private Q_SLOTS:
         pruefeSprache(*form, u"en"_s);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().endsWith("# von Hand\n"));
-        QCOMPARE(QString::fromStdString(SpracheAlt), u"en"_s);
+        QCOMPARE(QString::fromStdString(form->state.SpracheAlt), u"en"_s);
     }
 
     // FormCreate stops with an error after the script was opened: the captions
@@ -330,13 +328,13 @@ private Q_SLOTS:
             QCOMPARE(fehler, meldung);
         }
         pruefeSprache(*form, u"de"_s);
-        QCOMPARE(QString::fromStdString(Sprache), u"en"_s);
-        QCOMPARE(QString::fromStdString(SpracheAlt), u"de"_s);
+        QCOMPARE(QString::fromStdString(form->state.Sprache), u"en"_s);
+        QCOMPARE(QString::fromStdString(form->state.SpracheAlt), u"de"_s);
 
         form->SpeedButtonEnglisch->click();
         pruefeSprache(*form, u"en"_s);
         QCOMPARE(marker(), u"en"_s);
-        QCOMPARE(QString::fromStdString(SpracheAlt), u"en"_s);
+        QCOMPARE(QString::fromStdString(form->state.SpracheAlt), u"en"_s);
         QTRY_VERIFY(chmodGestartet(*konsole));
         QCOMPARE(dialogs->shown, QStringList{});
     }

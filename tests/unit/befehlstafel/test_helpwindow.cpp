@@ -108,8 +108,6 @@ class TestHilfe : public QObject
 private Q_SLOTS:
     void init()
     {
-        HilfeSprache = "ge";
-        HilfeStatus = "ge";
         entfernen();
         m_form = std::make_unique<TFormInfo>();
     }
@@ -171,7 +169,7 @@ private Q_SLOTS:
         const QStringList expected = text.isEmpty() ? Hilfetexte::entwurf() : Hilfetexte::hilfe(text.toStdString());
         QCOMPARE(shown.mid(0, Hilfetexte::Hilfezeilen), expected.mid(0, Hilfetexte::Hilfezeilen));
         pruefeFesteTeile();
-        QCOMPARE(QByteArray::fromStdString(HilfeStatus), status);
+        QCOMPARE(QByteArray::fromStdString(m_form->HilfeStatus), status);
     }
 
     // The text follows the script from one showing to the next; a code
@@ -210,14 +208,14 @@ private Q_SLOTS:
 
         entfernen();
         m_form->FormActivate(m_form.get());
-        QCOMPARE(HilfeStatus, ".."s);
+        QCOMPARE(m_form->HilfeStatus, ".."s);
         QCOMPARE(gezeigt().value(0), ZeileEnglisch);
 
         skriptMit("nl");
         for (int i = 0; i < 3; ++i)
             m_form->FormActivate(m_form.get());
         QCOMPARE(gezeigt().mid(0, Hilfetexte::Hilfezeilen), Hilfetexte::hilfe("en"));
-        QCOMPARE(HilfeSprache, "en"s);
+        QCOMPARE(m_form->HilfeSprache, "en"s);
         QCOMPARE(offeneDeskriptoren(), vorher);
     }
 
@@ -238,7 +236,7 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(Befta::Fehler, m_form->FormActivate(m_form.get()));
         QCOMPARE(offeneDeskriptoren(), vorher);
         QCOMPARE(gezeigt(), Hilfetexte::entwurf());
-        QCOMPARE(HilfeStatus, "ge"s);
+        QCOMPARE(m_form->HilfeStatus, "ge"s);
     }
 
     // Through real window activations, also when coming back from another

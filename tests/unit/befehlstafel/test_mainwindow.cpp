@@ -45,9 +45,9 @@ private:
 private Q_SLOTS:
     void init()
     {
-        Sprache = "de";
-        SpracheAlt = "de";
         form = new TFormBefehlstafel;
+        form->state.Sprache = "de";
+        form->state.SpracheAlt = "de";
         FormBefehlstafel = form;
     }
     void cleanup()
@@ -269,7 +269,7 @@ private Q_SLOTS:
         QFETCH(QString, feldDanach);
         QFETCH(QStringList, dialoge);
 
-        Sprache = sprache.toStdString();
+        form->state.Sprache = sprache.toStdString();
         StandIn konsole(u"konsole"_s);
         konsole.clear();
         FakeDialogs fake;
