@@ -6,11 +6,13 @@
 BEFTA_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev)
 # To run the tests: a virtual X server, a window manager, clicks and keys,
 # window and screen capture, private mount namespaces (unshare, setpriv) and
-# process tools, a font for the offscreen platform, the validators of the
-# installed menu entries, metainfo and man pages, and the real konsole that
-# one whole-program test runs behind the adapter (it needs no D-Bus session).
+# process tools, the DejaVu fonts that tests/fonts/dejavu.conf pins (the
+# extra package holds the oblique faces of the italic window), the validators
+# of the installed menu entries, metainfo and man pages, and the real konsole
+# that one whole-program test runs behind the adapter (it needs no D-Bus
+# session).
 BEFTA_TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick util-linux procps fonts-dejavu-core
-    desktop-file-utils appstream man-db groff-base bsdextrautils konsole)
+    fonts-dejavu-extra desktop-file-utils appstream man-db groff-base bsdextrautils konsole)
 
 # The benchmarks (scripts/bench-startup, scripts/bench-click) besides the
 # build: a virtual X server, window search, namespaces, and the X client
