@@ -20,9 +20,9 @@ BEFTA_TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick util-linux procp
 BEFTA_BENCH_PACKAGES=(xvfb xdotool util-linux libxcb1-dev libxcb-xtest0-dev)
 # The startup benchmark's two font sets (tests/fonts/): DejaVu, and the Noto
 # family as "apt-get install fonts-noto" brings it with its recommendations,
-# as on a KDE desktop. About 300 MB to download, so only this benchmark
-# asks for it.
-BEFTA_BENCH_FONT_PACKAGES=(fonts-dejavu-core fonts-dejavu-extra fonts-noto-core fonts-noto-extra
+# as on a KDE desktop, and fc-list to check that they are there. About
+# 300 MB to download, so only this benchmark asks for it.
+BEFTA_BENCH_FONT_PACKAGES=(fontconfig fonts-dejavu-core fonts-dejavu-extra fonts-noto-core fonts-noto-extra
     fonts-noto-ui-core fonts-noto-ui-extra fonts-noto-mono fonts-noto-cjk fonts-noto-cjk-extra
     fonts-noto-color-emoji)
 
