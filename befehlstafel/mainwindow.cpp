@@ -14,6 +14,7 @@
 #include "safefile.h"
 #include "widgets/speedbutton.h"
 
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -104,7 +105,12 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
     Farben::setInfoBkText(windowPalette);
     setPalette(windowPalette);
     setAutoFillBackground(true);
+    // The italic font names the face that the default font resolves to, which
+    // is loaded anyway. Asked for by a family alias such as "Sans Serif", Qt
+    // would resolve the italic and the bold face through a fontconfig sort of
+    // every font each, milliseconds on a desktop with many fonts.
     QFont italic = font();
+    italic.setFamily(QFontInfo(italic).family());
     italic.setItalic(true);
     setFont(italic);
 

@@ -7,13 +7,14 @@
 BEFTA_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev)
 # To run the tests: a virtual X server, a window manager, clicks and keys,
 # window and screen capture, private mount namespaces (unshare, setpriv) and
-# process tools, a font for the offscreen platform, the validators of the
-# installed menu entries, metainfo and man pages, and the real konsole that
-# one whole-program test runs behind the adapter (it needs no D-Bus session).
-# The root start on a real desktop adds KDE's kdesu, KWin with its usual
-# window decoration, X cookies and a D-Bus session.
+# process tools, the DejaVu fonts that tests/fonts/dejavu.conf pins (the
+# extra package holds the oblique faces of the italic window), the validators
+# of the installed menu entries, metainfo and man pages, and the real konsole
+# that one whole-program test runs behind the adapter (it needs no D-Bus
+# session). The root start on a real desktop adds KDE's kdesu, KWin with its
+# usual window decoration, X cookies and a D-Bus session.
 BEFTA_TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick util-linux procps fonts-dejavu-core
-    desktop-file-utils appstream man-db groff-base bsdextrautils konsole
+    fonts-dejavu-extra desktop-file-utils appstream man-db groff-base bsdextrautils konsole
     kde-cli-tools kwin-x11 kwin-style-breeze xauth dbus-daemon)
 
 # To build and check the packages (scripts/dist, scripts/deb and their
@@ -25,6 +26,13 @@ BEFTA_PACKAGING_PACKAGES=(git debhelper dpkg-dev lintian libxml2-utils python3)
 # build: a virtual X server, window search, namespaces, and the X client
 # libraries their measuring tools use.
 BEFTA_BENCH_PACKAGES=(xvfb xdotool util-linux libxcb1-dev libxcb-xtest0-dev)
+# The startup benchmark's two font sets (tests/fonts/): DejaVu, and the Noto
+# family as "apt-get install fonts-noto" brings it with its recommendations,
+# as on a KDE desktop, and fc-list to check that they are there. About
+# 300 MB to download, so only this benchmark asks for it.
+BEFTA_BENCH_FONT_PACKAGES=(fontconfig fonts-dejavu-core fonts-dejavu-extra fonts-noto-core fonts-noto-extra
+    fonts-noto-ui-core fonts-noto-ui-extra fonts-noto-mono fonts-noto-cjk fonts-noto-cjk-extra
+    fonts-noto-color-emoji)
 
 # The fuzzing run (scripts/fuzz) besides the build: clang and its libFuzzer
 # and sanitizer runtimes.

@@ -71,6 +71,10 @@ sandbox() {
     : "${ADAPTER_DIR:=/mnt/terminal}"
     mount -t tmpfs -o mode=755,size=512m befta-mnt /mnt
     mkdir -p "$PROGRAM_DIR" "$ADAPTER_DIR" "$STANDIN_DIR"
+    # The fonts are pinned, so that no picture and no layout depends on the
+    # fonts of the machine; a copy, since nobody may not reach the tree.
+    install -D -m 644 "$BEFTA_LIB_DIR/../fonts/dejavu.conf" /mnt/fonts/dejavu.conf
+    export FONTCONFIG_FILE=/mnt/fonts/dejavu.conf
     local program
     for program in "${BEFTA_BEFEHLSTAFEL-}" "${BEFTA_ROOTSCHLEUSE-}"; do
         if [[ -n $program ]]; then install -m 755 "$program" "$PROGRAM_DIR/"; fi

@@ -143,6 +143,26 @@ private Q_SLOTS:
         QCOMPARE(form->BitBtnLU->toolTip(), u"Upgradebare Pakete (pisi lu) - vorher pisi ur! "_s);
     }
 
+    // The faces shown are those that the default font gives in the designed
+    // styles, whatever family name the window's font carries.
+    void fonts()
+    {
+        const auto sameFace = [](const QFont &shown, const QFont &designed) {
+            const QFontInfo a(shown), b(designed);
+            return a.family() == b.family() && a.styleName() == b.styleName() && a.italic() == b.italic()
+                && a.weight() == b.weight() && a.pointSizeF() == b.pointSizeF();
+        };
+        QFont italic = QApplication::font();
+        italic.setItalic(true);
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        QVERIFY(sameFace(form->font(), italic));
+        QVERIFY(sameFace(form->EditPaketName->font(), italic));
+        QVERIFY(sameFace(form->BitBtnSR->font(), italic));
+        for (Panel *title : {form->PanelTitelInformation, form->PanelTitelBefehle})
+            QVERIFY(sameFace(title->font(), bold));
+    }
+
     void tabCycle()
     {
         form->showCentred();
