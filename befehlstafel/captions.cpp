@@ -10,30 +10,30 @@
 
 #include <variant>
 
-namespace Beschriftung {
+namespace Captions {
 
 namespace {
 
-enum class Eigenschaft { Caption, Hint };
+enum class Property { Caption, Hint };
 
 template <typename Control>
-using Feld = Control *TFormBefehlstafel::*;
+using Field = Control *TFormBefehlstafel::*;
 
 // One property of one control; the texts are German, English and Dutch.
 // The window caption, "< Information >" and the flag hints never change and
 // are not here.
-struct Zeile
+struct Row
 {
-    std::variant<Feld<QPushButton>, Feld<Panel>, Feld<QLineEdit>> control;
-    Eigenschaft eigenschaft;
-    const char16_t *texte[3];
+    std::variant<Field<QPushButton>, Field<Panel>, Field<QLineEdit>> control;
+    Property property;
+    const char16_t *texts[3];
 };
 
-using E = Eigenschaft;
+using E = Property;
 using F = TFormBefehlstafel;
 
 // In the order in which the properties are put. "–" is the en dash U+2013.
-const Zeile Tabelle[] = {
+const Row Table[] = {
     {&F::BitBtnKonsole, E::Caption, {u"Aufruf Konsole", u"Start Konsole", u"Konsole starten"}},
     {&F::BitBtnHilfe, E::Caption, {u"Anzeige PiSi-Hilfe", u"List PiSi-Help", u"PiSi-help tonen"}},
     {&F::BitBtnHilfe, E::Hint,
@@ -107,23 +107,23 @@ const Zeile Tabelle[] = {
 
 } // namespace
 
-void setzen(TFormBefehlstafel &form, std::string_view sprache)
+void apply(TFormBefehlstafel &form, std::string_view language)
 {
-    const int index = Language::column(sprache);
+    const int index = Language::column(language);
     if (index < 0)
         return;
-    for (const Zeile &zeile : Tabelle) {
-        const QString text = QString::fromUtf16(zeile.texte[index]);
+    for (const Row &line : Table) {
+        const QString text = QString::fromUtf16(line.texts[index]);
         std::visit(
-            [&](auto feld) {
-                auto *control = form.*feld;
-                if (zeile.eigenschaft == E::Caption)
+            [&](auto field) {
+                auto *control = form.*field;
+                if (line.property == E::Caption)
                     control->setText(text);
                 else
                     control->setToolTip(text);
             },
-            zeile.control);
+            line.control);
     }
 }
 
-} // namespace Beschriftung
+} // namespace Captions

@@ -5,11 +5,11 @@
 class TFormBefehlstafel;
 
 // The captions and hints of the main window in German, English and Dutch.
-namespace Beschriftung {
+namespace Captions {
 
 // Puts the texts of SPRACHE on the window, one property after the other in a
 // fixed order: German for "ge" and "de", English for "en", Dutch for "nl".
 // Any other code changes nothing.
-void setzen(TFormBefehlstafel &form, std::string_view sprache);
+void apply(TFormBefehlstafel &form, std::string_view language);
 
-} // namespace Beschriftung
+} // namespace Captions

@@ -5,7 +5,7 @@
 #include <QPalette>
 
 // The system colours the windows are designed in.
-namespace Farben {
+namespace Colours {
 
 inline const QColor clSkyBlue(0xA6, 0xCA, 0xF0);
 inline const QColor clMoneyGreen(0xC0, 0xDC, 0xC0);
@@ -49,4 +49,4 @@ inline void setBackgroundText(QPalette &palette)
         palette.setColor(group, QPalette::Text, system.color(group, QPalette::WindowText));
 }
 
-} // namespace Farben
+} // namespace Colours

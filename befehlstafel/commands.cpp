@@ -6,28 +6,28 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace Befehle {
+namespace Commands {
 
-std::string skriptAufruf(const QString &modus, const QString &befehl, const QString &paketName,
-                         const QString &zusatz)
+std::string scriptCall(const QString &mode, const QString &command, const QString &packageName,
+                         const QString &extra)
 {
-    const QString zeile = u"konsole --noclose -e "_s + QLatin1StringView(Befehlsskript::Aufrufpfad) + u' '
-                          + modus + u' ' + befehl + u' ' + paketName + u' ' + zusatz;
-    return zeile.toStdString();
+    const QString line = u"konsole --noclose -e "_s + QLatin1StringView(Befehlsskript::CallPath) + u' '
+                          + mode + u' ' + command + u' ' + packageName + u' ' + extra;
+    return line.toStdString();
 }
 
-std::string rechteAufruf(const char *path)
+std::string permissionCommand(const char *path)
 {
     return std::string("konsole --background-mode -e chmod 755 ") + path;
 }
 
-std::optional<QString> dialogText(Dialog dialog, std::string_view sprache)
+std::optional<QString> dialogText(Dialog dialog, std::string_view language)
 {
-    const int spalte = Language::column(sprache);
-    if (spalte < 0)
+    const int column = Language::column(language);
+    if (column < 0)
         return std::nullopt;
 
-    static const char16_t *const texte[3][3] = {
+    static const char16_t *const texts[3][3] = {
         {u"Bei dieser Funktion muss ein PaketName eingegeben sein!\rPaketName:",
          u"This function must be a package name must be entered!\rpackage-name:",
          u"Bij deze functie dient een pakketnaam ingevoerd te worden!\rpackage-name:"},
@@ -42,7 +42,7 @@ std::optional<QString> dialogText(Dialog dialog, std::string_view sprache)
         {u"Soll Programm wirklich geloescht werden?", u"Should the program be deleted really?",
          u"Moet het programma nu echt verwijderd?"},
     };
-    return QString::fromUtf16(texte[static_cast<int>(dialog)][spalte]);
+    return QString::fromUtf16(texts[static_cast<int>(dialog)][column]);
 }
 
-} // namespace Befehle
+} // namespace Commands

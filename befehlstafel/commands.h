@@ -7,20 +7,20 @@
 
 // The package commands: the texts that become the script's arguments, the
 // konsole command lines and the dialog texts of the current language.
-namespace Befehle {
+namespace Commands {
 
 // "konsole --noclose -e /tmp/./PiSi-Skript.sh " MODUS " " BEFEHL " " PAKETNAME " " ZUSATZ
-std::string skriptAufruf(const QString &modus, const QString &befehl, const QString &paketName,
-                         const QString &zusatz);
+std::string scriptCall(const QString &mode, const QString &command, const QString &packageName,
+                         const QString &extra);
 
-inline constexpr char KonsoleAufruf[] = "konsole --noclose";
+inline constexpr char KonsoleCommand[] = "konsole --noclose";
 
 // The permission step: a background konsole running chmod 755 on PATH.
-std::string rechteAufruf(const char *path);
+std::string permissionCommand(const char *path);
 
 // The dialog texts; an empty optional for a language code other than "ge",
 // "de", "en" and "nl", for which no dialog is shown. CR separates prompt lines.
-enum class Dialog { PaketNameAbfrage, DatumAbfrage, LoeschBestaetigung };
-std::optional<QString> dialogText(Dialog dialog, std::string_view sprache);
+enum class Dialog { PackageNamePrompt, DatePrompt, DeleteConfirmation };
+std::optional<QString> dialogText(Dialog dialog, std::string_view language);
 
-} // namespace Befehle
+} // namespace Commands

@@ -14,8 +14,8 @@
 namespace Befehlsskript {
 
 namespace {
-constexpr std::string_view MarkerVorspann = "# 13.01.2010 - 60!   ><>   Sprache=";
-constexpr std::string_view Rumpf =
+constexpr std::string_view MarkerPrefix = "# 13.01.2010 - 60!   ><>   Sprache=";
+constexpr std::string_view Body =
     "echo \"Start PiSi-Skript - Bitte haben Sie etwas Geduld!\"\n"
     "if [ \"$2\" = \"lu\" ]; then\n"
     "sudo pisi ur\n"
@@ -27,16 +27,16 @@ constexpr std::string_view Rumpf =
     "fi\n"
     "echo \"Ende PiSi-Skript   ><>\"\n";
 
-constexpr std::size_t Stueck = 64 * 1024;
+constexpr std::size_t ChunkSize = 64 * 1024;
 } // namespace
 
-std::string text(std::string_view sprache)
+std::string text(std::string_view language)
 {
     std::string s = "#!/bin/bash\n";
-    s += MarkerVorspann;
-    s += sprache;
+    s += MarkerPrefix;
+    s += language;
     s += '\n';
-    s += Rumpf;
+    s += Body;
     return s;
 }
 
@@ -124,54 +124,54 @@ void MarkerReader::feed(std::string_view chunk)
     }
 }
 
-Gelesen markerLesen(const char *path)
+ReadResult readMarker(const char *path)
 {
     const int fd = Befta::openRegularForReading(path);
     if (fd < 0)
         return {};
     const Befta::UniqueFd closer(fd);
-    return {true, markerLesen(fd, path)};
+    return {true, readMarker(fd, path)};
 }
 
-std::optional<std::string> markerLesen(int fd, const char *path)
+std::optional<std::string> readMarker(int fd, const char *path)
 {
     MarkerReader reader;
-    std::string puffer(Stueck, '\0');
+    std::string buffer(ChunkSize, '\0');
     for (std::size_t total = 0; total < MaxReadBytes;) {
-        const ssize_t n = ::read(fd, puffer.data(), std::min(puffer.size(), MaxReadBytes - total));
+        const ssize_t n = ::read(fd, buffer.data(), std::min(buffer.size(), MaxReadBytes - total));
         if (n == 0)
             break;
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            const int fehler = errno;
-            throw Befta::Fehler(std::string("Cannot read ") + path + ": " + std::strerror(fehler));
+            const int error = errno;
+            throw Befta::Error(std::string("Cannot read ") + path + ": " + std::strerror(error));
         }
         total += static_cast<std::size_t>(n);
-        reader.feed(std::string_view(puffer.data(), static_cast<std::size_t>(n)));
+        reader.feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
     }
     return reader.code();
 }
 
-std::string spracheAusUmgebung()
+std::string languageFromEnvironment()
 {
-    std::string_view wert;
+    std::string_view value;
     for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char *v = std::getenv(name);
         if (v && *v) {
-            wert = v;
+            value = v;
             break;
         }
     }
-    const std::string_view sprache = wert.substr(0, 2);
-    if (sprache == "de" || sprache == "en" || sprache == "nl")
-        return std::string(sprache);
+    const std::string_view language = value.substr(0, 2);
+    if (language == "de" || language == "en" || language == "nl")
+        return std::string(language);
     return "en";
 }
 
-bool mussSchreiben(std::string_view sprache, std::string_view spracheAlt)
+bool mustWrite(std::string_view language, std::string_view previousLanguage)
 {
-    return sprache == "ge" || spracheAlt == ".." || spracheAlt != sprache;
+    return language == "ge" || previousLanguage == ".." || previousLanguage != language;
 }
 
 } // namespace Befehlsskript

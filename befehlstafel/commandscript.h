@@ -5,16 +5,16 @@
 #include <string>
 #include <string_view>
 
-// The command script /tmp/PiSi-Skript.sh: its text, the language marker in it,
+// The command script /tmp/PiSi-Script.sh: its text, the language marker in it,
 // and the rules that decide whether it is written again. No window here.
 namespace Befehlsskript {
 
-inline constexpr char Pfad[] = "/tmp/PiSi-Skript.sh";
+inline constexpr char Path[] = "/tmp/PiSi-Skript.sh";
 // The form in which the terminal runs it (by path, so it must be executable).
-inline constexpr char Aufrufpfad[] = "/tmp/./PiSi-Skript.sh";
+inline constexpr char CallPath[] = "/tmp/./PiSi-Skript.sh";
 
 // The twelve lines, line 2 ending in "Sprache=" and SPRACHE.
-std::string text(std::string_view sprache);
+std::string text(std::string_view language);
 
 // Finds the language marker while a file is read piece by piece, in constant
 // memory whatever the line lengths. A line ends at LF, CR or CRLF. In each
@@ -44,9 +44,9 @@ private:
 };
 
 // Result of reading the marker from a file.
-struct Gelesen
+struct ReadResult
 {
-    bool geoeffnet = false;            // the file could be opened for reading
+    bool opened = false;            // the file could be opened for reading
     std::optional<std::string> code;   // the last marker's code, if any
 };
 
@@ -58,22 +58,22 @@ struct Gelesen
 inline constexpr std::size_t MaxReadBytes = std::size_t(128) << 20;
 
 // Opens PATH (a regular file only, no link followed) and reads its marker.
-// Throws Befta::Fehler when a read fails after the open; the file is closed
+// Throws Befta::Error when a read fails after the open; the file is closed
 // on every path.
-Gelesen markerLesen(const char *path);
+ReadResult readMarker(const char *path);
 
 // Reads the marker from the open descriptor FD of the file PATH to its end,
 // or to MaxReadBytes.
-// Throws Befta::Fehler naming PATH when a read fails; FD stays open.
-std::optional<std::string> markerLesen(int fd, const char *path);
+// Throws Befta::Error naming PATH when a read fails; FD stays open.
+std::optional<std::string> readMarker(int fd, const char *path);
 
 // The language from the environment: the first two bytes of the first of
 // LC_ALL, LC_MESSAGES and LANG that is set and not empty; anything but "de",
 // "en" and "nl" (exact) becomes "en".
-std::string spracheAusUmgebung();
+std::string languageFromEnvironment();
 
 // The script is written when SPRACHE is "ge", SPRACHEALT is ".." or the two
 // differ.
-bool mussSchreiben(std::string_view sprache, std::string_view spracheAlt);
+bool mustWrite(std::string_view language, std::string_view previousLanguage);
 
 } // namespace Befehlsskript

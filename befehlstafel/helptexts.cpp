@@ -7,10 +7,10 @@
 
 // The invisible and look-alike characters are written as escapes so that
 // they survive editing: \u00A0 no-break space, \u2013 en dash.
-namespace Hilfetexte {
+namespace HelpTexts {
 namespace {
 
-constexpr std::u16string_view Deutsch[] = {
+constexpr std::u16string_view German[] = {
     u"Hilfetext für Programm Befehlstafel (Befta)",
     u"-----------------------------------------------------",
     u"Inhalt:",
@@ -75,7 +75,7 @@ constexpr std::u16string_view Deutsch[] = {
     u"Copyright (C) 2010 Das Befehlstafel-Team",
 };
 
-constexpr std::u16string_view Englisch[] = {
+constexpr std::u16string_view English[] = {
     u"Help text for program Befehlstafel (Befta)",
     u"---------------------------------------------------",
     u"Content:",
@@ -140,7 +140,7 @@ constexpr std::u16string_view Englisch[] = {
     u"Copyright (C) 2010 The Befehlstafel team",
 };
 
-constexpr std::u16string_view Niederlaendisch[] = {
+constexpr std::u16string_view Dutch[] = {
     u"Helptekst voor programma Befehlstafel (Befta)",
     u"-----------------------------------------------------------",
     u"Inhoud:",
@@ -207,7 +207,7 @@ constexpr std::u16string_view Niederlaendisch[] = {
 
 // Lines 0 to 61 are the German text as first laid out in the window, with
 // its own spacing; 62 to 73 are never replaced.
-constexpr std::u16string_view Entwurf[] = {
+constexpr std::u16string_view Design[] = {
     u"Hilfetext für Programm Befehlstafel (Befta)",
     u"----------------------------------------------------------------",
     u"Inhalt:",
@@ -289,40 +289,40 @@ constexpr std::u16string_view Entwurf[] = {
     u"",
 };
 
-static_assert(std::size(Deutsch) == std::size_t(Hilfezeilen));
-static_assert(std::size(Englisch) == std::size_t(Hilfezeilen));
-static_assert(std::size(Niederlaendisch) == std::size_t(Hilfezeilen));
-static_assert(std::size(Entwurf) == std::size_t(Entwurfszeilen));
+static_assert(std::size(German) == std::size_t(HelpLines));
+static_assert(std::size(English) == std::size_t(HelpLines));
+static_assert(std::size(Dutch) == std::size_t(HelpLines));
+static_assert(std::size(Design) == std::size_t(DesignLines));
 
 template <std::size_t N>
-QStringList liste(const std::u16string_view (&zeilen)[N])
+QStringList toList(const std::u16string_view (&lines)[N])
 {
     QStringList result;
     result.reserve(qsizetype(N));
-    for (std::u16string_view zeile : zeilen)
-        result.append(QStringView(zeile).toString());
+    for (std::u16string_view line : lines)
+        result.append(QStringView(line).toString());
     return result;
 }
 
 } // namespace
 
-QStringList hilfe(std::string_view sprache)
+QStringList help(std::string_view language)
 {
-    switch (Language::column(sprache)) {
+    switch (Language::column(language)) {
     case 0:
-        return liste(Deutsch);
+        return toList(German);
     case 1:
-        return liste(Englisch);
+        return toList(English);
     case 2:
-        return liste(Niederlaendisch);
+        return toList(Dutch);
     default:
         return {};
     }
 }
 
-QStringList entwurf()
+QStringList designed()
 {
-    return liste(Entwurf);
+    return toList(Design);
 }
 
-} // namespace Hilfetexte
+} // namespace HelpTexts

@@ -20,10 +20,10 @@ TFormInfo *FormInfo = nullptr;
 
 namespace {
 
-// Replaces the text of line NUMMER in place: no line is added or removed.
-void zeileErsetzen(QTextDocument *document, int nummer, const QString &text)
+// Replaces the text of line NUMBER in place: no line is added or removed.
+void replaceLine(QTextDocument *document, int number, const QString &text)
 {
-    const QTextBlock block = document->findBlockByNumber(nummer);
+    const QTextBlock block = document->findBlockByNumber(number);
     if (!block.isValid())
         return;
     QTextCursor cursor(block);
@@ -41,8 +41,8 @@ TFormInfo::TFormInfo(QWidget *parent)
     setWindowTitle(u"Befehlstafel (Hilfe / Lizenz)"_s);
     resize(675, 386);
     QPalette windowPalette = palette();
-    windowPalette.setColor(QPalette::Window, Farben::clInfoBk());
-    Farben::setInfoBkText(windowPalette);
+    windowPalette.setColor(QPalette::Window, Colours::clInfoBk());
+    Colours::setInfoBkText(windowPalette);
     setPalette(windowPalette);
     setAutoFillBackground(true);
 
@@ -56,27 +56,27 @@ TFormInfo::TFormInfo(QWidget *parent)
     MemoHilfeLizenz->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MemoHilfeLizenz->setFocusPolicy(Qt::StrongFocus);
     QPalette memoPalette = MemoHilfeLizenz->palette();
-    memoPalette.setColor(QPalette::Base, Farben::clMoneyGreen);
-    Farben::setDarkText(memoPalette);
+    memoPalette.setColor(QPalette::Base, Colours::clMoneyGreen);
+    Colours::setDarkText(memoPalette);
     MemoHilfeLizenz->setPalette(memoPalette);
     MemoHilfeLizenz->setFocus();
 }
 
-void TFormInfo::entwurfEinsetzen()
+void TFormInfo::insertDesign()
 {
     // Laying the text out costs a noticeable part of the start, so the hidden
     // window gets it only when it is first needed.
-    if (m_entwurfGesetzt)
+    if (m_designSet)
         return;
-    m_entwurfGesetzt = true;
-    MemoHilfeLizenz->setPlainText(Hilfetexte::entwurf().join(u'\n'));
+    m_designSet = true;
+    MemoHilfeLizenz->setPlainText(HelpTexts::designed().join(u'\n'));
     // Only lines are overwritten here, never undone.
     MemoHilfeLizenz->document()->setUndoRedoEnabled(false);
 }
 
 void TFormInfo::showEvent(QShowEvent *event)
 {
-    entwurfEinsetzen();
+    insertDesign();
     QDialog::showEvent(event);
 }
 
@@ -84,24 +84,24 @@ void TFormInfo::FormCreate(QObject *) {}
 
 void TFormInfo::FormActivate(QObject *)
 {
-    entwurfEinsetzen();
+    insertDesign();
     {
         // Tried at every activation; after one failure the script is no
         // longer read in this run, so the language of that moment stays.
-        const int fd = Befta::openRegularForReading(Befehlsskript::Pfad);
+        const int fd = Befta::openRegularForReading(Befehlsskript::Path);
         const Befta::UniqueFd closer(fd);
         if (fd < 0)
             HilfeStatus = "..";
         if (HilfeStatus != "..") {
-            if (const auto code = Befehlsskript::markerLesen(fd, Befehlsskript::Pfad))
+            if (const auto code = Befehlsskript::readMarker(fd, Befehlsskript::Path))
                 HilfeSprache = *code;
         }
     }
 
-    const QStringList text = Hilfetexte::hilfe(HilfeSprache);
+    const QStringList text = HelpTexts::help(HilfeSprache);
     QTextDocument *const document = MemoHilfeLizenz->document();
     for (int i = 0; i < text.size(); ++i)
-        zeileErsetzen(document, i, text.at(i));
+        replaceLine(document, i, text.at(i));
 }
 
 bool TFormInfo::event(QEvent *event)

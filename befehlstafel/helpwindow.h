@@ -29,8 +29,8 @@ protected:
 
 private:
     // Puts the design text in the first time the window needs it.
-    void entwurfEinsetzen();
-    bool m_entwurfGesetzt = false;
+    void insertDesign();
+    bool m_designSet = false;
 };
 
 extern TFormInfo *FormInfo;

@@ -19,7 +19,7 @@ int main(int argc, char *argv[])
     application.setApplicationName(u"Befehlstafel"_s);
     // The installed menu entry, so that a Wayland desktop ties the window to it.
     application.setDesktopFileName(u"befta.befehlstafel.Befehlstafel"_s);
-    application.setWindowIcon(QIcon(Bilder::pixmap(Bilder::symbol)));
+    application.setWindowIcon(QIcon(Pictures::pixmap(Pictures::icon)));
 
     TFormBefehlstafel formBefehlstafel;
     FormBefehlstafel = &formBefehlstafel;

@@ -36,8 +36,8 @@ QPushButton *bitBtn(QWidget *parent, const char *name, QRect geometry, const QSt
     button->setToolTip(hint);
     button->setAutoDefault(false);
     QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, Farben::clSkyBlue);
-    Farben::setDarkText(palette);
+    palette.setColor(QPalette::Button, Colours::clSkyBlue);
+    Colours::setDarkText(palette);
     button->setPalette(palette);
     return button;
 }
@@ -57,9 +57,9 @@ Panel *panel(QWidget *parent, const char *name, QRect geometry, const QString &c
 
 Panel *titlePanel(QWidget *parent, const char *name, QRect geometry, const QString &caption)
 {
-    Panel *result = panel(parent, name, geometry, caption, Farben::clSkyBlue);
+    Panel *result = panel(parent, name, geometry, caption, Colours::clSkyBlue);
     QPalette palette = result->palette();
-    Farben::setDarkText(palette);
+    Colours::setDarkText(palette);
     result->setPalette(palette);
     QFont font = result->font();
     font.setItalic(false);
@@ -79,13 +79,13 @@ QLabel *image(QWidget *parent, const char *name, QRect geometry, const QPixmap &
 }
 
 SpeedButton *flag(QWidget *parent, const char *name, QRect geometry, const QString &hint,
-                  const Bilder::Pixel &picture)
+                  const Pictures::Pixel &picture)
 {
     auto *result = new SpeedButton(parent);
     result->setObjectName(QLatin1StringView(name));
     result->setGeometry(geometry);
     result->setToolTip(hint);
-    result->setPicture(Bilder::pixmap(picture));
+    result->setPicture(Pictures::pixmap(picture));
     return result;
 }
 
@@ -100,9 +100,9 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
     setWindowTitle(u"Befehlstafel (Befta V. 1.4)"_s);
     setFixedSize(838, 467);
     QPalette windowPalette = palette();
-    windowPalette.setColor(QPalette::Window, Farben::clInfoBk());
+    windowPalette.setColor(QPalette::Window, Colours::clInfoBk());
     // The panels on clInfoBk take their text from here.
-    Farben::setInfoBkText(windowPalette);
+    Colours::setInfoBkText(windowPalette);
     setPalette(windowPalette);
     setAutoFillBackground(true);
     // The italic font names the face that the default font resolves to, which
@@ -114,16 +114,16 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
     italic.setItalic(true);
     setFont(italic);
 
-    PanelInformation = panel(this, "PanelInformation", {16, 16, 808, 120}, QString(), Farben::clInfoBk());
-    const QPixmap kitten = Bilder::pixmap(Bilder::kaetzchen);
+    PanelInformation = panel(this, "PanelInformation", {16, 16, 808, 120}, QString(), Colours::clInfoBk());
+    const QPixmap kitten = Pictures::pixmap(Pictures::kitten);
     ImagePiSi1 = image(PanelInformation, "ImagePiSi1", {272, 8, 58, 66}, kitten);
     ImagePiSi2 = image(PanelInformation, "ImagePiSi2", {480, 8, 58, 66}, kitten);
     SpeedButtonDeutsch = flag(PanelInformation, "SpeedButtonDeutsch", {688, 8, 31, 22}, u"Deutsch"_s,
-                              Bilder::flaggeDeutsch);
+                              Pictures::flagGerman);
     SpeedButtonEnglisch = flag(PanelInformation, "SpeedButtonEnglisch", {728, 8, 29, 22}, u"English"_s,
-                               Bilder::flaggeEnglisch);
+                               Pictures::flagEnglish);
     SpeedButtonNiederlaendisch = flag(PanelInformation, "SpeedButtonNiederlaendisch", {769, 8, 29, 22},
-                                      u"Netherland"_s, Bilder::flaggeNiederlaendisch);
+                                      u"Netherland"_s, Pictures::flagDutch);
     BitBtnKonsole = bitBtn(PanelInformation, "BitBtnKonsole", {16, 80, 254, 30}, u"Aufruf Konsole"_s,
                            QString());
     BitBtnHilfe = bitBtn(PanelInformation, "BitBtnHilfe", {280, 80, 254, 30}, u"Anzeige PiSi-Hilfe"_s,
@@ -133,7 +133,7 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
     PanelTitelInformation = titlePanel(PanelInformation, "PanelTitelInformation", {336, 8, 144, 66},
                                        u"< Information >"_s);
 
-    PanelBefehle = panel(this, "PanelBefehle", {16, 192, 808, 264}, QString(), Farben::clInfoBk());
+    PanelBefehle = panel(this, "PanelBefehle", {16, 192, 808, 264}, QString(), Colours::clInfoBk());
     PanelTitelBefehle = titlePanel(PanelBefehle, "PanelTitelBefehle", {336, 8, 144, 50}, u"< Befehle >"_s);
     QWidget *b = PanelBefehle;
     BitBtnSR = bitBtn(b, "BitBtnSR", {16, 104, 254, 30}, u"Suchen Paket"_s,
@@ -161,14 +161,14 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
                              u"Neuinstallation Paket - PaketName eingeben! (pisi it <PaketName> --reinstall)"_s);
 
     PanelProgrammName = panel(this, "PanelProgrammName", {16, 152, 160, 25}, u"PaketName:"_s,
-                              Farben::clInfoBk());
+                              Colours::clInfoBk());
     EditPaketName = new QLineEdit(this);
     EditPaketName->setObjectName(u"EditPaketName"_s);
     EditPaketName->setGeometry(184, 152, 640, 23);
     EditPaketName->setToolTip(u"Eingabe PaketName"_s);
     QPalette editPalette = EditPaketName->palette();
-    editPalette.setColor(QPalette::Base, Farben::clBackground());
-    Farben::setBackgroundText(editPalette);
+    editPalette.setColor(QPalette::Base, Colours::clBackground());
+    Colours::setBackgroundText(editPalette);
     EditPaketName->setPalette(editPalette);
 
     // The tab cycle: each panel's tab stops in its own tab order, then the edit.
@@ -220,44 +220,44 @@ void TFormBefehlstafel::showCentred()
 void TFormBefehlstafel::FormCreate(QObject *sender)
 {
     SkriptSchreiben(sender);
-    BeschriftungSetzen();
+    CaptionsApply();
 }
 
 void TFormBefehlstafel::SkriptSchreiben(QObject *)
 {
     using namespace Befehlsskript;
     if (state.Sprache == "ge") {
-        const Gelesen gelesen = markerLesen(Pfad);
-        if (!gelesen.geoeffnet)
+        const ReadResult readResult = readMarker(Path);
+        if (!readResult.opened)
             state.SpracheAlt = "..";
-        else if (gelesen.code)
-            state.Sprache = *gelesen.code;
+        else if (readResult.code)
+            state.Sprache = *readResult.code;
     }
-    if (mussSchreiben(state.Sprache, state.SpracheAlt)) {
+    if (mustWrite(state.Sprache, state.SpracheAlt)) {
         // Never written in place: between a check of an existing entry and
         // its opening another name could be swapped in. A file made anew
         // exclusively is ours alone; a terminal still running the old script
         // goes on reading its own copy.
-        const int fd = Befta::createAnew(Pfad);
+        const int fd = Befta::createAnew(Path);
         if (fd < 0) {
             Befta::dialogs().showMessage(
                 u"PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s);
             Befta::dialogs().endProgram();
         }
         if (state.Sprache == "ge")
-            state.Sprache = spracheAusUmgebung();
-        Befta::writeAndClose(fd, text(state.Sprache), Pfad);
+            state.Sprache = languageFromEnvironment();
+        Befta::writeAndClose(fd, text(state.Sprache), Path);
 
-        Befta::ProcessLauncher rechte;
-        rechte.setCommandLine(Befehle::rechteAufruf(Pfad));
-        rechte.execute();
+        Befta::ProcessLauncher permissions;
+        permissions.setCommandLine(Commands::permissionCommand(Path));
+        permissions.execute();
     }
     state.SpracheAlt = state.Sprache;
 }
 
-void TFormBefehlstafel::BeschriftungSetzen()
+void TFormBefehlstafel::CaptionsApply()
 {
-    Beschriftung::setzen(*this, state.Sprache);
+    Captions::apply(*this, state.Sprache);
 }
 
 void TFormBefehlstafel::SpeedButtonDeutschClick(QObject *sender)
@@ -285,47 +285,47 @@ void TFormBefehlstafel::BitBtnLizenzClick(QObject *)
 
 QString TFormBefehlstafel::PaketNameAbfragen()
 {
-    const auto prompt = Befehle::dialogText(Befehle::Dialog::PaketNameAbfrage, state.Sprache);
+    const auto prompt = Commands::dialogText(Commands::Dialog::PackageNamePrompt, state.Sprache);
     if (!prompt)
         return state.PaketName;
-    if (const auto eingabe = Befta::dialogs().inputQuery(state.PaketName, *prompt, state.PaketName))
-        state.PaketName = *eingabe;
+    if (const auto input = Befta::dialogs().inputQuery(state.PaketName, *prompt, state.PaketName))
+        state.PaketName = *input;
     return state.PaketName;
 }
 
 void TFormBefehlstafel::SkriptAusfuehren()
 {
     Befta::ProcessLauncher konsole;
-    konsole.setCommandLine(Befehle::skriptAufruf(state.Modus, state.Befehl, state.PaketName, state.Zusatz));
+    konsole.setCommandLine(Commands::scriptCall(state.Modus, state.Befehl, state.PaketName, state.Zusatz));
     konsole.setOptions(Befta::ProcessLauncher::WaitOnExit);
     konsole.execute();
     BlockedInput::dropQueued(*this);
 }
 
-void TFormBefehlstafel::EinfacherBefehl(const QString &modus, const QString &befehl)
+void TFormBefehlstafel::SimpleCommand(const QString &mode, const QString &command)
 {
-    state.Modus = modus;
-    state.Befehl = befehl;
+    state.Modus = mode;
+    state.Befehl = command;
     state.PaketName.clear();
     state.Zusatz.clear();
     SkriptAusfuehren();
 }
 
-void TFormBefehlstafel::PaketBefehl(const QString &modus, const QString &befehl, const QString &zusatz,
-                                    bool bestaetigen)
+void TFormBefehlstafel::PackageCommand(const QString &mode, const QString &command, const QString &extra,
+                                    bool confirm)
 {
-    state.Modus = modus;
-    state.Befehl = befehl;
+    state.Modus = mode;
+    state.Befehl = command;
     state.PaketName = EditPaketName->text();
-    state.Zusatz = zusatz;
+    state.Zusatz = extra;
     if (state.PaketName.isEmpty()) {
         if (PaketNameAbfragen().isEmpty())
             return;
         EditPaketName->setText(state.PaketName);
     }
-    if (bestaetigen) {
-        const auto frage = Befehle::dialogText(Befehle::Dialog::LoeschBestaetigung, state.Sprache);
-        if (!frage || !Befta::dialogs().askInformation(*frage))
+    if (confirm) {
+        const auto question = Commands::dialogText(Commands::Dialog::DeleteConfirmation, state.Sprache);
+        if (!question || !Befta::dialogs().askInformation(*question))
             return;
     }
     SkriptAusfuehren();
@@ -334,40 +334,40 @@ void TFormBefehlstafel::PaketBefehl(const QString &modus, const QString &befehl,
 void TFormBefehlstafel::BitBtnKonsoleClick(QObject *)
 {
     Befta::ProcessLauncher konsole;
-    konsole.setCommandLine(Befehle::KonsoleAufruf);
+    konsole.setCommandLine(Commands::KonsoleCommand);
     konsole.setOptions(Befta::ProcessLauncher::WaitOnExit);
     konsole.execute();
     BlockedInput::dropQueued(*this);
 }
 
-void TFormBefehlstafel::BitBtnHilfeClick(QObject *) { EinfacherBefehl(u"0"_s, u"?"_s); }
-void TFormBefehlstafel::BitBtnLRClick(QObject *) { EinfacherBefehl(u"0"_s, u"lr"_s); }
-void TFormBefehlstafel::BitBtnURClick(QObject *) { EinfacherBefehl(u"1"_s, u"ur"_s); }
-void TFormBefehlstafel::BitBtnCleanClick(QObject *) { EinfacherBefehl(u"1"_s, u"clean"_s); }
-void TFormBefehlstafel::BitBtnLUClick(QObject *) { EinfacherBefehl(u"0"_s, u"lu"_s); }
-void TFormBefehlstafel::BitBtnUPClick(QObject *) { EinfacherBefehl(u"1"_s, u"up"_s); }
-void TFormBefehlstafel::BitBtnLIClick(QObject *) { EinfacherBefehl(u"0"_s, u"li"_s); }
-void TFormBefehlstafel::BitBtnCHECKClick(QObject *) { EinfacherBefehl(u"1"_s, u"check"_s); }
+void TFormBefehlstafel::BitBtnHilfeClick(QObject *) { SimpleCommand(u"0"_s, u"?"_s); }
+void TFormBefehlstafel::BitBtnLRClick(QObject *) { SimpleCommand(u"0"_s, u"lr"_s); }
+void TFormBefehlstafel::BitBtnURClick(QObject *) { SimpleCommand(u"1"_s, u"ur"_s); }
+void TFormBefehlstafel::BitBtnCleanClick(QObject *) { SimpleCommand(u"1"_s, u"clean"_s); }
+void TFormBefehlstafel::BitBtnLUClick(QObject *) { SimpleCommand(u"0"_s, u"lu"_s); }
+void TFormBefehlstafel::BitBtnUPClick(QObject *) { SimpleCommand(u"1"_s, u"up"_s); }
+void TFormBefehlstafel::BitBtnLIClick(QObject *) { SimpleCommand(u"0"_s, u"li"_s); }
+void TFormBefehlstafel::BitBtnCHECKClick(QObject *) { SimpleCommand(u"1"_s, u"check"_s); }
 
-void TFormBefehlstafel::BitBtnSRClick(QObject *) { PaketBefehl(u"0"_s, u"sr"_s, QString(), false); }
-void TFormBefehlstafel::BitBtnInfoClick(QObject *) { PaketBefehl(u"0"_s, u"info"_s, QString(), false); }
-void TFormBefehlstafel::BitBtnITClick(QObject *) { PaketBefehl(u"1"_s, u"it"_s, QString(), false); }
+void TFormBefehlstafel::BitBtnSRClick(QObject *) { PackageCommand(u"0"_s, u"sr"_s, QString(), false); }
+void TFormBefehlstafel::BitBtnInfoClick(QObject *) { PackageCommand(u"0"_s, u"info"_s, QString(), false); }
+void TFormBefehlstafel::BitBtnITClick(QObject *) { PackageCommand(u"1"_s, u"it"_s, QString(), false); }
 void TFormBefehlstafel::BitBtnREINSTALLClick(QObject *)
 {
-    PaketBefehl(u"1"_s, u"it"_s, u"--reinstall"_s, false);
+    PackageCommand(u"1"_s, u"it"_s, u"--reinstall"_s, false);
 }
-void TFormBefehlstafel::BitBtnRMClick(QObject *) { PaketBefehl(u"1"_s, u"rm"_s, QString(), true); }
+void TFormBefehlstafel::BitBtnRMClick(QObject *) { PackageCommand(u"1"_s, u"rm"_s, QString(), true); }
 
 void TFormBefehlstafel::BitBtnLNClick(QObject *)
 {
-    const auto prompt = Befehle::dialogText(Befehle::Dialog::DatumAbfrage, state.Sprache);
+    const auto prompt = Commands::dialogText(Commands::Dialog::DatePrompt, state.Sprache);
     if (!prompt)
         return;
-    const auto datum = Befta::dialogs().inputQuery(QString(), *prompt, QString());
-    if (!datum || datum->isEmpty())
+    const auto date = Befta::dialogs().inputQuery(QString(), *prompt, QString());
+    if (!date || date->isEmpty())
         return;
     state.Modus = u"0"_s;
-    state.Befehl = u"ln -s"_s + *datum;
+    state.Befehl = u"ln -s"_s + *date;
     state.PaketName.clear();
     state.Zusatz.clear();
     SkriptAusfuehren();

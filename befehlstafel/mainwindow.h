@@ -79,13 +79,13 @@ public:
 
 private:
     void SkriptSchreiben(QObject *sender);
-    void BeschriftungSetzen();
+    void CaptionsApply();
     QString PaketNameAbfragen();
     void SkriptAusfuehren();
     // Steps 1 to 5 of a command that needs a package name.
-    void PaketBefehl(const QString &modus, const QString &befehl, const QString &zusatz,
-                     bool bestaetigen);
-    void EinfacherBefehl(const QString &modus, const QString &befehl);
+    void PackageCommand(const QString &mode, const QString &command, const QString &extra,
+                     bool confirm);
+    void SimpleCommand(const QString &mode, const QString &command);
 };
 
 extern TFormBefehlstafel *FormBefehlstafel;

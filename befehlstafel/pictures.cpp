@@ -2,10 +2,10 @@
 
 #include <QImage>
 
-QPixmap Bilder::pixmap(const Pixel &bild)
+QPixmap Pictures::pixmap(const Pixel &picture)
 {
     // The image only borrows the built-in pixels; the pixmap copies them.
-    const QImage image(reinterpret_cast<const uchar *>(bild.argb), bild.breite, bild.hoehe,
-                       bild.breite * 4, QImage::Format_ARGB32_Premultiplied);
+    const QImage image(reinterpret_cast<const uchar *>(picture.argb), picture.width, picture.height,
+                       picture.width * 4, QImage::Format_ARGB32_Premultiplied);
     return QPixmap::fromImage(image);
 }

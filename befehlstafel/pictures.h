@@ -8,21 +8,21 @@
 // pixels (the build converts the PNGs with tools/embedpixels). Decoding a PNG at
 // start would go through Qt's image reader, which first scans and loads the
 // image format plugins: that took longer than building the window.
-namespace Bilder {
+namespace Pictures {
 
 struct Pixel
 {
-    int breite;
-    int hoehe;
+    int width;
+    int height;
     const std::uint32_t *argb; // premultiplied ARGB32, row by row
 };
 
-extern const Pixel kaetzchen;
-extern const Pixel flaggeDeutsch;
-extern const Pixel flaggeEnglisch;
-extern const Pixel flaggeNiederlaendisch;
-extern const Pixel symbol; // the 32x32 window icon
+extern const Pixel kitten;
+extern const Pixel flagGerman;
+extern const Pixel flagEnglish;
+extern const Pixel flagDutch;
+extern const Pixel icon; // the 32x32 window icon
 
-QPixmap pixmap(const Pixel &bild);
+QPixmap pixmap(const Pixel &picture);
 
-} // namespace Bilder
+} // namespace Pictures

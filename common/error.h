@@ -7,10 +7,10 @@ namespace Befta {
 
 // An error that ends the running handler and reaches the general error
 // report. The text is UTF-8 and is shown as it is.
-class Fehler : public std::runtime_error
+class Error : public std::runtime_error
 {
 public:
-    explicit Fehler(const std::string &text) : std::runtime_error(text) {}
+    explicit Error(const std::string &text) : std::runtime_error(text) {}
 };
 
 } // namespace Befta

@@ -15,7 +15,7 @@ void runHandler(const std::function<void()> &handler)
     try {
         handler();
         return;
-    } catch (const std::exception &error) { // Fehler among them
+    } catch (const std::exception &error) { // Error among them
         text = QString::fromUtf8(error.what());
     } catch (...) {
         text = u"Unknown error"_s;

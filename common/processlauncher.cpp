@@ -133,7 +133,7 @@ pid_t startIntermediate(Spawn &spawn, ChildStack &stack)
 
 [[noreturn]] void failedToFork()
 {
-    throw Fehler("Failed to Fork process");
+    throw Error("Failed to Fork process");
 }
 
 // A child that shares this process's memory shares this thread's errno too,
@@ -154,10 +154,10 @@ void ProcessLauncher::execute()
     const KeepErrno keepErrno;
     std::vector<std::string> words = splitCommandLine(m_commandLine);
     if (words.empty())
-        throw Fehler("Executable not found: \"\"");
+        throw Error("Executable not found: \"\"");
     const std::optional<std::string> path = findProgram(words.front(), std::getenv("PATH"));
     if (!path)
-        throw Fehler("Executable not found: \"" + words.front() + '"');
+        throw Error("Executable not found: \"" + words.front() + '"');
 
     std::vector<char *> argv;
     for (std::string &word : words)

@@ -10,7 +10,7 @@ namespace Befta {
 // process would: every signal at its default and none blocked, whatever the
 // caller has set. The caller's errno is left as it was.
 //
-// execute() throws Fehler "Executable not found: "WORD"" when the program is
+// execute() throws Error "Executable not found: "WORD"" when the program is
 // found nowhere, and "Failed to Fork process" when no process can be made.
 // A program that is found but cannot be run ends the child with status 127.
 // With WaitOnExit, execute() returns once the child has ended; without it,

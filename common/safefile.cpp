@@ -28,7 +28,7 @@ int makeExecutable(int fd)
 [[noreturn]] void throwFailure(const char *what, const char *path, int error)
 {
     const char *reason = ::strerrordesc_np(error);
-    throw Fehler(std::string(what) + " \"" + path + "\": "
+    throw Error(std::string(what) + " \"" + path + "\": "
                  + (reason ? reason : "error " + std::to_string(error)));
 }
 

@@ -24,7 +24,7 @@ int createAnew(const char *path);
 // removed too. True when nothing is left there.
 bool removeEntry(const char *path);
 
-// Writes all of DATA, then closes FD (also on error). Throws Fehler naming
+// Writes all of DATA, then closes FD (also on error). Throws Error naming
 // PATH when a write or the close fails, in English whatever the locale:
 // Cannot write "/tmp/PiSi-Skript.sh": No space left on device
 void writeAndClose(int fd, std::string_view data, const char *path);

@@ -41,13 +41,13 @@ void TFormKDESU::FormCreate(QObject *)
             u"KDESU-PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s);
         Befta::dialogs().endProgram();
     };
-    const std::string ordner = Befta::programFolder();
+    const std::string folder = Befta::programFolder();
 
     // In a folder where others may rename entries, even a script found in
     // good order could be swapped before the terminal runs it.
-    if (!Befta::holdingFolderIsSafe(Startskript::Pfad))
+    if (!Befta::holdingFolderIsSafe(Startskript::Path))
         cannotCreate();
-    int fd = Startskript::vorhandenesOeffnen(Startskript::Pfad);
+    int fd = Startskript::openExisting(Startskript::Path);
     Vorhanden = fd >= 0;
     // A kept script may name a program that another user has since been
     // able to replace (one run by root from that user's folder, say); it is
@@ -58,27 +58,27 @@ void TFormKDESU::FormCreate(QObject *)
         Vorhanden = !program || !Startskript::othersCanChange(*program, ::geteuid());
     }
     if (!Vorhanden) {
-        fd = Befta::createAnew(Startskript::Pfad);
+        fd = Befta::createAnew(Startskript::Path);
         if (fd < 0)
             cannotCreate();
-        Befta::writeAndClose(fd, Startskript::text(ordner), Startskript::Pfad);
+        Befta::writeAndClose(fd, Startskript::text(folder), Startskript::Path);
     }
 
-    Befta::ProcessLauncher rechte;
-    rechte.setCommandLine(Startskript::RechteAufruf);
-    rechte.execute();
+    Befta::ProcessLauncher permissions;
+    permissions.setCommandLine(Startskript::PermissionCommand);
+    permissions.execute();
 
     // Without a kdesu to run, the script would end at once and nothing would
     // show why: the user learns what is missing instead.
     if (::geteuid() != 0 && ::access(KdesuCheckedPath, X_OK) != 0) {
-        Befta::dialogs().showMessage(QString::fromStdString(Startskript::kdesuMissingMessage(ordner)));
+        Befta::dialogs().showMessage(QString::fromStdString(Startskript::kdesuMissingMessage(folder)));
         Befta::dialogs().endProgram();
     }
 
-    Befta::ProcessLauncher skript;
-    skript.setCommandLine(Startskript::Aufruf);
-    skript.setOptions(Befta::ProcessLauncher::WaitOnExit);
-    skript.execute();
+    Befta::ProcessLauncher script;
+    script.setCommandLine(Startskript::CallCommand);
+    script.setOptions(Befta::ProcessLauncher::WaitOnExit);
+    script.execute();
 
     Befta::dialogs().endProgram();
 }

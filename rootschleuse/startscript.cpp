@@ -11,23 +11,23 @@
 
 namespace Startskript {
 
-std::string shellWort(std::string_view text)
+std::string shellWord(std::string_view text)
 {
-    std::string wort = "'";
-    for (const char zeichen : text) {
-        if (zeichen == '\'')
-            wort += "'\\''";
+    std::string word = "'";
+    for (const char character : text) {
+        if (character == '\'')
+            word += "'\\''";
         else
-            wort += zeichen;
+            word += character;
     }
-    wort += '\'';
-    return wort;
+    word += '\'';
+    return word;
 }
 
-std::string text(std::string_view ordner)
+std::string text(std::string_view folder)
 {
-    std::string programm(ordner);
-    programm += "Befehlstafel";
+    std::string program(folder);
+    program += "Befehlstafel";
     return "#!/bin/bash\n"
            "# Gewidmet allen, die Pardus lieben - 13.01.2010\n"
            "clear\n"
@@ -37,37 +37,37 @@ std::string text(std::string_view ordner)
            "exec $ExecAsRoot \"sh $(readlink -f $0)\"\n"
            "exit 0\n"
            "fi\n"
-           "exec " + shellWort(programm) + "\n"
+           "exec " + shellWord(program) + "\n"
            "exit 0\n";
 }
 
-std::string kdesuMissingMessage(std::string_view ordner)
+std::string kdesuMissingMessage(std::string_view folder)
 {
     // The adapter's path as one shell word, quoted only when it needs it.
-    std::string adapter(ordner);
+    std::string adapter(folder);
     adapter += "kdesu/kdesu";
     constexpr std::string_view plain = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._+-";
     if (adapter.find_first_not_of(plain) != std::string::npos)
-        adapter = shellWort(adapter);
+        adapter = shellWord(adapter);
     const std::string kdesu = KdesuPath;
-    const std::string befehle = "    sudo mkdir -p /usr/lib/kde4/libexec\n"
+    const std::string commands = "    sudo mkdir -p /usr/lib/kde4/libexec\n"
                                 "    sudo ln -sf " + adapter + " " + kdesu + "\n";
     return "Unter " + kdesu + " ist kein kdesu, das Rootschleuse starten kann, daher kann "
            "Befehlstafel nicht mit root-Rechten starten. Ein Administrator verweist dort auf den "
-           "kdesu-Adapter von Befehlstafel:\n\n" + befehle +
+           "kdesu-Adapter von Befehlstafel:\n\n" + commands +
            "\nDer Adapter braucht kdesu (Paket kde-cli-tools) oder pkexec (Paket pkexec).\n\n"
            "There is no kdesu at " + kdesu + " that Rootschleuse can start, so Befehlstafel "
            "cannot start with root rights. An administrator links Befehlstafel's kdesu adapter "
-           "there:\n\n" + befehle +
+           "there:\n\n" + commands +
            "\nThe adapter needs kdesu (package kde-cli-tools) or pkexec (package pkexec).";
 }
 
 namespace {
 
-bool darfBleiben(const struct stat &status, uid_t benutzer)
+bool mayStay(const struct stat &status, uid_t user)
 {
     return S_ISREG(status.st_mode) && status.st_nlink == 1
-           && (status.st_uid == benutzer || status.st_uid == 0)
+           && (status.st_uid == user || status.st_uid == 0)
            && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
@@ -88,12 +88,12 @@ int copyAnew(int fd, const char *path)
     ::close(fd);
     if (got < 0 || text.size() > kMostKept)
         return -1;
-    const int neu = Befta::createAnew(path);
-    if (neu < 0)
+    const int current = Befta::createAnew(path);
+    if (current < 0)
         return -1;
-    const int behalten = ::fcntl(neu, F_DUPFD_CLOEXEC, 0);
+    const int behalten = ::fcntl(current, F_DUPFD_CLOEXEC, 0);
     try {
-        Befta::writeAndClose(neu, text, path);
+        Befta::writeAndClose(current, text, path);
     } catch (...) {
         if (behalten >= 0)
             ::close(behalten);
@@ -104,18 +104,18 @@ int copyAnew(int fd, const char *path)
 
 } // namespace
 
-int vorhandenesOeffnen(const char *path)
+int openExisting(const char *path)
 {
-    const uid_t benutzer = ::geteuid();
-    struct stat eintrag;
-    if (::lstat(path, &eintrag) != 0 || !darfBleiben(eintrag, benutzer))
+    const uid_t user = ::geteuid();
+    struct stat entry;
+    if (::lstat(path, &entry) != 0 || !mayStay(entry, user))
         return -1;
     const int fd = ::open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    struct stat offen;
-    if (::fstat(fd, &offen) != 0 || !darfBleiben(offen, benutzer) || offen.st_dev != eintrag.st_dev
-        || offen.st_ino != eintrag.st_ino) {
+    struct stat opened;
+    if (::fstat(fd, &opened) != 0 || !mayStay(opened, user) || opened.st_dev != entry.st_dev
+        || opened.st_ino != entry.st_ino) {
         ::close(fd);
         return -1;
     }
@@ -125,8 +125,8 @@ int vorhandenesOeffnen(const char *path)
     // Not a chmod of the file found: while a rename replaces a hardlink at
     // the path, the linked file reads as one with one link, so the checks
     // above cannot rule out that FD is another file of ours.
-    constexpr mode_t alleAusfuehren = S_IXUSR | S_IXGRP | S_IXOTH;
-    if (offen.st_uid == benutzer && (offen.st_mode & alleAusfuehren) != alleAusfuehren)
+    constexpr mode_t executableByAll = S_IXUSR | S_IXGRP | S_IXOTH;
+    if (opened.st_uid == user && (opened.st_mode & executableByAll) != executableByAll)
         return copyAnew(fd, path);
     return fd;
 }

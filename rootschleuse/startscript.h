@@ -6,32 +6,32 @@
 
 #include <sys/types.h>
 
-// The start script /tmp/KDESU-PiSi-Skript.sh: its text, the test whether a
+// The start script /tmp/KDESU-PiSi-Script.sh: its text, the test whether a
 // script found there may be run as it is, and the konsole calls that run it.
 // No window here.
 namespace Startskript {
 
-inline constexpr char Pfad[] = "/tmp/KDESU-PiSi-Skript.sh";
+inline constexpr char Path[] = "/tmp/KDESU-PiSi-Skript.sh";
 // Makes the script executable; started without waiting.
-inline constexpr char RechteAufruf[] = "konsole --background-mode -e chmod 755 /tmp/KDESU-PiSi-Skript.sh";
+inline constexpr char PermissionCommand[] = "konsole --background-mode -e chmod 755 /tmp/KDESU-PiSi-Skript.sh";
 // Runs the script by path in a hidden terminal; waited for.
-inline constexpr char Aufruf[] = "konsole --background-mode -e /tmp/./KDESU-PiSi-Skript.sh";
+inline constexpr char CallCommand[] = "konsole --background-mode -e /tmp/./KDESU-PiSi-Skript.sh";
 
 // Where line 4 of the script looks for kdesu, KDE 4's place for it.
 inline constexpr char KdesuPath[] = "/usr/lib/kde4/libexec/kdesu";
 
 // The message for a normal user who has nothing at KdesuPath that can be
 // run: what is missing and the commands that mend it, with the kdesu adapter
-// in ORDNER (the program folder, as Befta::programFolder gives it).
-std::string kdesuMissingMessage(std::string_view ordner);
+// in FOLDER (the program folder, as Befta::programFolder gives it).
+std::string kdesuMissingMessage(std::string_view folder);
 
 
 // TEXT as one shell word: in single quotes, each ' written as '\''.
-std::string shellWort(std::string_view text);
+std::string shellWord(std::string_view text);
 
 // The eleven lines; line 10 replaces the script with the Befehlstafel in
-// ORDNER (a folder with its trailing "/", or empty for a PATH look-up).
-std::string text(std::string_view ordner);
+// FOLDER (a folder with its trailing "/", or empty for a PATH look-up).
+std::string text(std::string_view folder);
 
 // Opens the script at PATH for reading when it may be run as it is: a
 // regular file with one link, owned by the effective user or by root, that
@@ -42,10 +42,10 @@ std::string text(std::string_view ordner);
 // it runs; the descriptor is then the copy's (-1 when the copy cannot be
 // made; a failed write throws, see Befta::writeAndClose).
 // Returns the descriptor, or -1 when the script has to be written anew.
-int vorhandenesOeffnen(const char *path);
+int openExisting(const char *path);
 
 // The program that line 10 of the script open at FD names: the word after
-// "exec ", unquoted as shellWort writes it. Nothing when the line is not in
+// "exec ", unquoted as shellWord writes it. Nothing when the line is not in
 // that form, or when the script has no line 10 within its first 64 KiB.
 std::optional<std::string> namedProgram(int fd);
 

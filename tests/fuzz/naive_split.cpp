@@ -6,33 +6,33 @@ namespace Fuzz {
 
 namespace {
 
-enum Klasse { Trenner, Doppelt, Einfach, Sonst };
-enum Zustand { Zwischen, Wort, InDoppelt, InEinfach };
+enum CharClass { Separator, DoubleQuote, SingleQuote, OtherChar };
+enum State { Between, Word, InDoubleQuotes, InSingleQuotes };
 
-Klasse klasse(char c)
+CharClass classOf(char c)
 {
     switch (c) {
     case ' ':
     case '\b':
     case '\n':
-        return Trenner;
+        return Separator;
     case '"':
-        return Doppelt;
+        return DoubleQuote;
     case '\'':
-        return Einfach;
+        return SingleQuote;
     default:
-        return Sonst;
+        return OtherChar;
     }
 }
 
 // The state after a character of each class; a byte belongs to a word
-// exactly when the state after it is not Zwischen.
-constexpr Zustand folge[4][4] = {
-    //             Trenner    Doppelt    Einfach    Sonst
-    /* Zwischen */ {Zwischen, InDoppelt, InEinfach, Wort},
-    /* Wort     */ {Zwischen, InDoppelt, InEinfach, Wort},
-    /* InDoppelt*/ {InDoppelt, Wort, InDoppelt, InDoppelt},
-    /* InEinfach*/ {InEinfach, InEinfach, Wort, InEinfach},
+// exactly when the state after it is not Between.
+constexpr State transition[4][4] = {
+    //             Separator    DoubleQuote    SingleQuote    OtherChar
+    /* Between */ {Between, InDoubleQuotes, InSingleQuotes, Word},
+    /* Word     */ {Between, InDoubleQuotes, InSingleQuotes, Word},
+    /* InDoubleQuotes*/ {InDoubleQuotes, Word, InDoubleQuotes, InDoubleQuotes},
+    /* InSingleQuotes*/ {InSingleQuotes, InSingleQuotes, Word, InSingleQuotes},
 };
 
 } // namespace
@@ -40,16 +40,16 @@ constexpr Zustand folge[4][4] = {
 std::vector<std::string> naiveSplit(std::string_view line)
 {
     std::vector<std::pair<std::size_t, std::size_t>> spans; // begin, end
-    Zustand z = Zwischen;
+    State z = Between;
     for (std::size_t i = 0; i < line.size(); ++i) {
-        const Zustand danach = folge[z][klasse(line[i])];
-        if (danach != Zwischen) {
-            if (z == Zwischen)
+        const State after = transition[z][classOf(line[i])];
+        if (after != Between) {
+            if (z == Between)
                 spans.emplace_back(i, i + 1);
             else
                 spans.back().second = i + 1;
         }
-        z = danach;
+        z = after;
     }
 
     std::vector<std::string> words;

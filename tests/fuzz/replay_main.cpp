@@ -15,12 +15,12 @@ int main(int argc, char **argv)
         return 2;
     }
     std::vector<std::filesystem::path> files;
-    std::error_code fehler;
-    for (const auto &entry : std::filesystem::directory_iterator(argv[1], fehler)) {
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(argv[1], error)) {
         if (entry.is_regular_file())
             files.push_back(entry.path());
     }
-    if (fehler || files.empty()) {
+    if (error || files.empty()) {
         // A missing or empty corpus would pass without testing anything.
         std::fprintf(stderr, "no inputs in %s\n", argv[1]);
         return 1;

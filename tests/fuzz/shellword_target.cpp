@@ -15,8 +15,8 @@ namespace Fuzz {
 
 namespace {
 
-constexpr std::string_view Programm = "Befehlstafel";
-constexpr std::string_view Schluss = "\nexit 0\n";
+constexpr std::string_view Program = "Befehlstafel";
+constexpr std::string_view Tail = "\nexit 0\n";
 
 // Line 10 of the script for FOLDER, or nothing when the lines around it are
 // not those of the script for an empty folder.
@@ -25,9 +25,9 @@ std::optional<std::string> line10(std::string_view folder)
     static const std::string plain = Startskript::text("");
     static const std::string head = plain.substr(0, plain.rfind("\nexec ") + 1);
     const std::string text = Startskript::text(folder);
-    if (text.size() < head.size() + Schluss.size() || !text.starts_with(head) || !text.ends_with(Schluss))
+    if (text.size() < head.size() + Tail.size() || !text.starts_with(head) || !text.ends_with(Tail))
         return {};
-    return text.substr(head.size(), text.size() - head.size() - Schluss.size());
+    return text.substr(head.size(), text.size() - head.size() - Tail.size());
 }
 
 // The output of PROGRAM -c SCRIPT, or nothing when it could not be run or
@@ -66,7 +66,7 @@ std::optional<std::string> run(const char *program, const std::string &script)
 
 std::string check(std::string_view input)
 {
-    const std::string word = Startskript::shellWort(input);
+    const std::string word = Startskript::shellWord(input);
     const auto alone = shWords(word);
     if (!alone || *alone != std::vector<std::string>{std::string(input)})
         return "shellWort(" + shown(input) + ") = " + shown(word) + " reads back as "
@@ -76,7 +76,7 @@ std::string check(std::string_view input)
     if (!line)
         return "script for " + shown(input) + " has other lines than line 10 changed";
     const auto words = shWords(*line);
-    const std::vector<std::string> expected{"exec", std::string(input) + std::string(Programm)};
+    const std::vector<std::string> expected{"exec", std::string(input) + std::string(Program)};
     if (!words || *words != expected)
         return "line 10 " + shown(*line) + " reads back as " + (words ? shown(*words) : "no plain words");
     return {};
@@ -93,7 +93,7 @@ std::string replayCheck(std::string_view input)
     if (!line)
         return {}; // check() has told
     const std::string printed = "printf %s " + line->substr(line->find(' ') + 1);
-    const std::string expected = std::string(input) + std::string(Programm);
+    const std::string expected = std::string(input) + std::string(Program);
     for (const char *shell : {"sh", "bash"}) {
         const std::optional<std::string> out = run(shell, printed);
         if (out != expected)

@@ -18,16 +18,16 @@ export BEFTA_SCRIPT_PATH=$STANDIN_DIR
 # takes for one string, so the terminal can still be started.
 lang=de$(head -c $((120 * 1024)) /dev/zero | tr '\0' '\377')
 
-# starte NAME LANGUAGE VARIABLE=VALUE...: one start, command and close.
-starte() {
-    local name=$1 sprache=$2 app win status=0
+# start_once NAME LANGUAGE VARIABLE=VALUE...: one start, command and close.
+start_once() {
+    local name=$1 language=$2 app win status=0
     shift 2
     rm -f /tmp/PiSi-Skript.sh "$BEFTA_LOG/pisi.log"
     start_as_user env "$@" "$PROGRAM_DIR/Befehlstafel"
     app=$BEFTA_STARTED
     win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
-    [[ $(sed -n 2p /tmp/PiSi-Skript.sh) == *"Sprache=$sprache" ]] ||
-        fail "$name: the script holds $(sed -n 2p /tmp/PiSi-Skript.sh), not $sprache"
+    [[ $(sed -n 2p /tmp/PiSi-Skript.sh) == *"Sprache=$language" ]] ||
+        fail "$name: the script holds $(sed -n 2p /tmp/PiSi-Skript.sh), not $language"
     screenshot "$(artifact "odd-locale-$name.png")" "$win"
     click_control "$win" BitBtnLI
     wait_record pisi li
@@ -35,9 +35,9 @@ starte() {
     wait_until 30 befta_gone "$app" || fail "$name: Befehlstafel did not end when its window was closed"
     wait "$app" || status=$?
     [[ $status == 0 ]] || fail "$name: Befehlstafel ended with status $status"
-    echo "$name: came up in $sprache, ran a command, ended with 0"
+    echo "$name: came up in $language, ran a command, ended with 0"
 }
 
-starte bytes en LANG=$'\xff\xfe' LC_MESSAGES=$'\xff'
-starte long de LC_ALL="$lang"
+start_once bytes en LANG=$'\xff\xfe' LC_MESSAGES=$'\xff'
+start_once long de LC_ALL="$lang"
 echo "odd-locale: all checks passed"

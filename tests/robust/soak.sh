@@ -18,11 +18,11 @@ export BEFTA_SCRIPT_PATH=$STANDIN_DIR
 start_as_user env LANG=de_DE.UTF-8 "$PROGRAM_DIR/Befehlstafel"
 app=$BEFTA_STARTED
 win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
-set_paket_name "$win" mc
+set_package_name "$win" mc
 
-# klick CONTROL: a click on the control without the pause of click_control;
+# click_now CONTROL: a click on the control without the pause of click_control;
 # the waits below pace the clicks.
-klick() {
+click_now() {
     local parent left top width height origin_x origin_y
     read -r parent left top width height <<<"${BEFTA_CONTROL[$1]}"
     read -r origin_x origin_y <<<"${BEFTA_PARENT_ORIGIN[$parent]}"
@@ -30,8 +30,8 @@ klick() {
         click --delay 0 1
 }
 
-# warte SECONDS CMD...: like wait_until, but looks a hundred times a second.
-warte() {
+# wait_until_fast SECONDS CMD...: like wait_until, but looks a hundred times a second.
+wait_until_fast() {
     local deadline=$((SECONDS + $1))
     shift
     until "$@"; do
@@ -39,68 +39,68 @@ warte() {
         sleep 0.01
     done
 }
-zaehle() { grep -c -- "$2" "$BEFTA_LOG/$1" 2>/dev/null || true; }
-rechte_schritte() { [[ $(zaehle konsole.log '^--background-mode -e chmod ') == "$1" ]]; }
-skript_laeufe() { [[ $(zaehle terminal.out '^Ende PiSi-Skript') == "$1" ]]; }
+count_lines() { grep -c -- "$2" "$BEFTA_LOG/$1" 2>/dev/null || true; }
+permission_steps() { [[ $(count_lines konsole.log '^--background-mode -e chmod ') == "$1" ]]; }
+script_runs() { [[ $(count_lines terminal.out '^Ende PiSi-Skript') == "$1" ]]; }
 marker() { [[ $(sed -n 2p /tmp/PiSi-Skript.sh 2>/dev/null) == *"Sprache=$1" ]]; }
 
-flaggen=(SpeedButtonEnglisch SpeedButtonNiederlaendisch SpeedButtonDeutsch)
-sprachen=(en nl de)
-befehle=(BitBtnLR BitBtnUR BitBtnSR BitBtnInfo BitBtnIT BitBtnREINSTALL BitBtnClean BitBtnLU
+flag_buttons=(SpeedButtonEnglisch SpeedButtonNiederlaendisch SpeedButtonDeutsch)
+languages=(en nl de)
+commands=(BitBtnLR BitBtnUR BitBtnSR BitBtnInfo BitBtnIT BitBtnREINSTALL BitBtnClean BitBtnLU
     BitBtnUP BitBtnLI BitBtnCHECK BitBtnHilfe)
-wechsel=0 laeufe=0
-warte 30 rechte_schritte 1 || fail "the first permission step did not run"
+switches=0 command_runs=0
+wait_until_fast 30 permission_steps 1 || fail "the first permission step did not run"
 
-# runden N: N times a switch to the next language, then the next command;
+# rounds N: N times a switch to the next language, then the next command;
 # the switch is done when its permission step has started, the command when
 # its script has run to its end.
-runden() {
+rounds() {
     local i
     for ((i = 0; i < $1; i++)); do
-        klick "${flaggen[wechsel % 3]}"
-        wechsel=$((wechsel + 1))
-        warte 30 rechte_schritte $((wechsel + 1)) || fail "switch $wechsel started no permission step"
-        marker "${sprachen[(wechsel - 1) % 3]}" || fail "switch $wechsel wrote $(sed -n 2p /tmp/PiSi-Skript.sh)"
-        klick "${befehle[laeufe % ${#befehle[@]}]}"
-        laeufe=$((laeufe + 1))
-        warte 30 skript_laeufe "$laeufe" || fail "command $laeufe did not run to its end"
+        click_now "${flag_buttons[switches % 3]}"
+        switches=$((switches + 1))
+        wait_until_fast 30 permission_steps $((switches + 1)) || fail "switch $switches started no permission step"
+        marker "${languages[(switches - 1) % 3]}" || fail "switch $switches wrote $(sed -n 2p /tmp/PiSi-Skript.sh)"
+        click_now "${commands[command_runs % ${#commands[@]}]}"
+        command_runs=$((command_runs + 1))
+        wait_until_fast 30 script_runs "$command_runs" || fail "command $command_runs did not run to its end"
     done
 }
 
-deskriptoren() { ls "/proc/$app/fd" | wc -l; }
+descriptors() { ls "/proc/$app/fd" | wc -l; }
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$app/status"; }
-kinder() { cat /proc/"$app"/task/*/children 2>/dev/null | xargs; }
+child_pids() { cat /proc/"$app"/task/*/children 2>/dev/null | xargs; }
 zombies() { ps -o pid=,stat= --ppid "$app" | awk '$2 ~ /Z/ { print $1 }' | xargs; }
 
 # Warm-up: what the program allocates once (fonts, caches) is not growth.
-runden 20
-fd_anfang=$(deskriptoren) rss_anfang=$(rss)
+rounds 20
+fd_start=$(descriptors) rss_start=$(rss)
 start=$SECONDS
-runden 100
-rss_mitte=$(rss)
-runden 100
-dauer=$((SECONDS - start))
+rounds 100
+rss_middle=$(rss)
+rounds 100
+duration=$((SECONDS - start))
 # Background permission steps are not the program's children; let them end.
 sleep 1
-fd_ende=$(deskriptoren) rss_ende=$(rss)
+fd_end=$(descriptors) rss_end=$(rss)
 
-echo "soak: $((wechsel - 20)) switches and $((laeufe - 20)) commands after a warm-up of 20 each, in ${dauer} s"
-echo "descriptors: $fd_anfang before, $fd_ende after"
-echo "resident memory: $rss_anfang KiB before, $rss_mitte KiB after 100 rounds, $rss_ende KiB after 200"
-echo "children: [$(kinder)], zombies: [$(zombies)]"
+echo "soak: $((switches - 20)) switches and $((command_runs - 20)) commands after a warm-up of 20 each, in ${duration} s"
+echo "descriptors: $fd_start before, $fd_end after"
+echo "resident memory: $rss_start KiB before, $rss_middle KiB after 100 rounds, $rss_end KiB after 200"
+echo "children: [$(child_pids)], zombies: [$(zombies)]"
 
-[[ -z $(kinder) ]] || fail "children left: $(kinder)"
+[[ -z $(child_pids) ]] || fail "children left: $(child_pids)"
 [[ -z $(zombies) ]] || fail "zombies left: $(zombies)"
-((fd_ende <= fd_anfang)) || fail "descriptors grew from $fd_anfang to $fd_ende: $(ls -l "/proc/$app/fd")"
+((fd_end <= fd_start)) || fail "descriptors grew from $fd_start to $fd_end: $(ls -l "/proc/$app/fd")"
 # A leak grows with every round; noise does not grow from the first hundred
 # rounds to the second.
-((rss_ende - rss_mitte < 1024)) ||
-    fail "resident memory grew by $((rss_ende - rss_mitte)) KiB over the last 100 rounds"
+((rss_end - rss_middle < 1024)) ||
+    fail "resident memory grew by $((rss_end - rss_middle)) KiB over the last 100 rounds"
 
 # Every run did what it should and ran nothing but the stand-ins.
 # (lu refreshes the repositories first, so pisi runs twice for it.)
-pisi_laeufe=$((laeufe + $(zaehle konsole.log '^--noclose -e /tmp/\./PiSi-Skript\.sh 0 lu$')))
-[[ $(zaehle pisi.log .) == "$pisi_laeufe" ]] || fail "pisi ran $(zaehle pisi.log .) times, not $pisi_laeufe"
+pisi_runs=$((command_runs + $(count_lines konsole.log '^--noclose -e /tmp/\./PiSi-Skript\.sh 0 lu$')))
+[[ $(count_lines pisi.log .) == "$pisi_runs" ]] || fail "pisi ran $(count_lines pisi.log .) times, not $pisi_runs"
 [[ -z $(grep -v -e '^Start PiSi-Skript - Bitte haben Sie etwas Geduld!$' -e '^Ende PiSi-Skript   ><>$' \
     "$BEFTA_LOG/terminal.out") ]] || fail "the script printed more than its own lines: $(sort -u "$BEFTA_LOG/terminal.out")"
 

@@ -28,62 +28,62 @@ using namespace std::string_literals;
 
 namespace {
 
-constexpr char Pfad[] = "/tmp/PiSi-Skript.sh";
-constexpr char Standins[] = "/tmp/standins";
+constexpr char Path[] = "/tmp/PiSi-Skript.sh";
+constexpr char StandInDir[] = "/tmp/standins";
 constexpr char Terminal[] = "/tmp/standins/terminal.out";
-constexpr char Gefahr[] = "/tmp/pwned";
+constexpr char Danger[] = "/tmp/pwned";
 
-QByteArray lesen(const char *pfad)
+QByteArray fileContent(const char *path)
 {
-    QFile datei(QString::fromLatin1(pfad));
-    return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray("<missing>");
+    QFile file(QString::fromLatin1(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-void schreiben(const char *pfad, const QByteArray &inhalt)
+void writeTo(const char *path, const QByteArray &content)
 {
-    ::unlink(pfad);
-    std::ofstream aus(pfad, std::ios::binary);
-    aus.write(inhalt.constData(), inhalt.size());
-    QVERIFY(aus.good());
+    ::unlink(path);
+    std::ofstream out(path, std::ios::binary);
+    out.write(content.constData(), content.size());
+    QVERIFY(out.good());
 }
 
 QByteArray bytes(const std::string &s) { return QByteArray(s.data(), qsizetype(s.size())); }
 
 // A field of /proc/self/status in KiB.
-long statusKb(const char *feld)
+long statusKb(const char *field)
 {
     std::ifstream status("/proc/self/status");
-    std::string zeile;
-    const std::string name = std::string(feld) + ':';
-    while (std::getline(status, zeile))
-        if (zeile.starts_with(name))
-            return std::stol(zeile.substr(name.size()));
+    std::string line;
+    const std::string name = std::string(field) + ':';
+    while (std::getline(status, line))
+        if (line.starts_with(name))
+            return std::stol(line.substr(name.size()));
     return -1;
 }
 
 // Runs CALL and returns how far the peak resident size rose above the
 // resident size before it, in KiB, and the time it took.
-struct Messung
+struct Measurement
 {
     long kb;
     qint64 ms;
 };
 template <typename Call>
-Messung messen(Call call)
+Measurement measure(Call call)
 {
     // Writing 5 resets the peak to the current size (Linux 4.0 and later).
     std::ofstream("/proc/self/clear_refs") << "5";
-    const long vorher = statusKb("VmRSS");
-    QElapsedTimer uhr;
-    uhr.start();
+    const long before = statusKb("VmRSS");
+    QElapsedTimer stopwatch;
+    stopwatch.start();
     call();
-    const qint64 ms = uhr.elapsed();
-    return {statusKb("VmHWM") - vorher, ms};
+    const qint64 ms = stopwatch.elapsed();
+    return {statusKb("VmHWM") - before, ms};
 }
 
 } // namespace
 
-class TestEingaben : public QObject
+class TestInput : public QObject
 {
     Q_OBJECT
 
@@ -95,39 +95,39 @@ private:
     QByteArray m_lang;
 
     // FormCreate as at program start.
-    void starten()
+    void startProgram()
     {
         m_form->state = {};
-        FakeDialogs dialoge;
+        FakeDialogs fakeDialogs;
         m_form->FormCreate(m_form.get());
-        QCOMPARE(dialoge.shown, QStringList{});
+        QCOMPARE(fakeDialogs.shown, QStringList{});
     }
 
     // The help text the window shows now.
-    QStringList hilfe() const
+    QStringList shownHelp() const
     {
-        QStringList zeilen;
+        QStringList lines;
         for (QTextBlock b = m_info->MemoHilfeLizenz->document()->begin(); b.isValid(); b = b.next())
-            zeilen << b.text();
-        return zeilen.mid(0, Hilfetexte::Hilfezeilen);
+            lines << b.text();
+        return lines.mid(0, HelpTexts::HelpLines);
     }
 
     // The script runs of the terminal, without the permission steps.
-    QList<QStringList> skriptLaeufe() const
+    QList<QStringList> scriptRuns() const
     {
-        QList<QStringList> laeufe;
-        for (const QStringList &aufruf : m_konsole->calls())
-            if (aufruf.value(0) == u"--noclose"_s)
-                laeufe << aufruf;
-        return laeufe;
+        QList<QStringList> runs;
+        for (const QStringList &call : m_konsole->calls())
+            if (call.value(0) == u"--noclose"_s)
+                runs << call;
+        return runs;
     }
 
-    void protokolleLeeren()
+    void clearLogs()
     {
         for (const auto *s : {m_touch.get(), m_pisi.get(), m_sudo.get(), m_konsole.get()})
             s->clear();
         ::unlink(Terminal);
-        ::unlink(Gefahr);
+        ::unlink(Danger);
     }
 
 private Q_SLOTS:
@@ -146,7 +146,7 @@ private Q_SLOTS:
         m_konsole = std::make_unique<StandIn>(
             u"konsole"_s, QByteArray("case \"$1 $2\" in\n"
                                      "'--background-mode -e') shift 2; exec \"$@\";;\n"
-                                     "'--noclose -e') shift 2; PATH=") + Standins + " \"$@\" </dev/null >>"
+                                     "'--noclose -e') shift 2; PATH=") + StandInDir + " \"$@\" </dev/null >>"
                               + Terminal + " 2>&1;;\nesac");
         m_form = std::make_unique<TFormBefehlstafel>();
         FormBefehlstafel = m_form.get();
@@ -157,7 +157,7 @@ private Q_SLOTS:
     }
     void init()
     {
-        protokolleLeeren();
+        clearLogs();
         m_info->HilfeSprache = "ge";
         m_info->HilfeStatus = "ge";
         qunsetenv("LC_ALL");
@@ -180,109 +180,109 @@ private Q_SLOTS:
     // A hand-edited script of 100 MB and one with a 10 MB line: reading the
     // marker at start and at every help activation takes time in proportion
     // and no memory in proportion. The figures are printed, not judged.
-    void grosseSkripte_data()
+    void bigScripts_data()
     {
-        QTest::addColumn<QByteArray>("art");
+        QTest::addColumn<QByteArray>("kind");
         QTest::newRow("12 lines") << "klein"_ba;
         QTest::newRow("10 MB line") << "zeile"_ba;
         QTest::newRow("100 MB of lines") << "zeilen"_ba;
     }
-    void grosseSkripte()
+    void bigScripts()
     {
-        QFETCH(QByteArray, art);
+        QFETCH(QByteArray, kind);
         // The private /tmp is too small for these; it can grow where this
         // test may mount.
         if (::mount(nullptr, "/tmp", nullptr, MS_REMOUNT, "size=400m") != 0)
             QSKIP("cannot make /tmp large enough here");
-        const char *const gross = "/tmp/gross";
+        const char *const big = "/tmp/gross";
         {
-            std::ofstream aus(gross, std::ios::binary | std::ios::trunc);
-            aus << Befehlsskript::text("de");
-            if (art == "zeile") {
-                aus << std::string(10 << 20, 'x');
-            } else if (art == "zeilen") {
-                const std::string zeile = "# " + std::string(77, '-') + '\n';
-                for (std::size_t n = 0; n < (100u << 20) / zeile.size(); ++n)
-                    aus << zeile;
+            std::ofstream out(big, std::ios::binary | std::ios::trunc);
+            out << Befehlsskript::text("de");
+            if (kind == "zeile") {
+                out << std::string(10 << 20, 'x');
+            } else if (kind == "zeilen") {
+                const std::string line = "# " + std::string(77, '-') + '\n';
+                for (std::size_t n = 0; n < (100u << 20) / line.size(); ++n)
+                    out << line;
             }
-            aus << "# Sprache=nl\n";
-            QVERIFY(aus.good());
+            out << "# Sprache=nl\n";
+            QVERIFY(out.good());
         }
-        struct Weg
+        struct Remover
         {
-            const char *pfad;
-            ~Weg() { ::unlink(pfad); }
-        } weg{gross};
-        const double mb = double(QFileInfo(QString::fromLatin1(gross)).size()) / (1 << 20);
+            const char *path;
+            ~Remover() { ::unlink(path); }
+        } remover{big};
+        const double mb = double(QFileInfo(QString::fromLatin1(big)).size()) / (1 << 20);
 
         // Once with a small script first, so that what every start lays out
         // anyway is not counted.
-        schreiben(Pfad, bytes(Befehlsskript::text("en")));
-        starten();
+        writeTo(Path, bytes(Befehlsskript::text("en")));
+        startProgram();
         m_info->FormActivate(m_info.get());
 
         // A second name for the big file: FormCreate replaces the script.
-        ::unlink(Pfad);
-        QCOMPARE(::link(gross, Pfad), 0);
-        const Messung start = messen([this] { starten(); });
+        ::unlink(Path);
+        QCOMPARE(::link(big, Path), 0);
+        const Measurement start = measure([this] { startProgram(); });
         QCOMPARE(m_form->state.Sprache, "nl"s);
-        QCOMPARE(lesen(Pfad), bytes(Befehlsskript::text("nl")));
+        QCOMPARE(fileContent(Path), bytes(Befehlsskript::text("nl")));
 
-        ::unlink(Pfad);
-        QCOMPARE(::link(gross, Pfad), 0);
+        ::unlink(Path);
+        QCOMPARE(::link(big, Path), 0);
         m_info->HilfeSprache = "en";
-        const Messung aktivierung = messen([this] { m_info->FormActivate(m_info.get()); });
+        const Measurement activation = measure([this] { m_info->FormActivate(m_info.get()); });
         QCOMPARE(m_info->HilfeSprache, "nl"s);
-        QCOMPARE(hilfe(), Hilfetexte::hilfe("nl"));
+        QCOMPARE(shownHelp(), HelpTexts::help("nl"));
 
         qInfo("script of %.1f MB: FormCreate %lld ms, peak RSS +%ld KiB; FormActivate %lld ms, "
               "peak RSS +%ld KiB",
-              mb, start.ms, start.kb, aktivierung.ms, aktivierung.kb);
+              mb, start.ms, start.kb, activation.ms, activation.kb);
         QVERIFY2(start.kb < 16 * 1024, "FormCreate needs memory in proportion to the script");
-        QVERIFY2(aktivierung.kb < 16 * 1024, "FormActivate needs memory in proportion to the script");
+        QVERIFY2(activation.kb < 16 * 1024, "FormActivate needs memory in proportion to the script");
     }
 
     // Binary bytes and NULs in a script: the marker after them is found. A
     // code that is not printable ASCII counts as no marker, so the
     // environment decides (LANG is German here) and the script written is
     // plain text again; the help window keeps "ge" for it.
-    void binaer_data()
+    void binary_data()
     {
-        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QByteArray>("code");
         QTest::addColumn<QByteArray>("help");
 
-        QRandomGenerator zufall(4711);
-        auto muell = [&zufall](int laenge) {
-            QByteArray b(laenge, '\0');
-            zufall.fillRange(reinterpret_cast<quint32 *>(b.data()), laenge / 4);
+        QRandomGenerator random(4711);
+        auto garbage = [&random](int length) {
+            QByteArray b(length, '\0');
+            random.fillRange(reinterpret_cast<quint32 *>(b.data()), length / 4);
             return b;
         };
         QTest::newRow("garbage, NULs, marker with binary code, garbage")
-            << muell(4096) + QByteArray("\0\0\0Sprache=\xfe\x01", 13) + muell(4096) << "de"_ba << "ge"_ba;
+            << garbage(4096) + QByteArray("\0\0\0Sprache=\xfe\x01", 13) + garbage(4096) << "de"_ba << "ge"_ba;
         QTest::newRow("NUL in the code") << "#!/bin/bash\n# Sprache=\0d\n"_ba << "de"_ba << "ge"_ba;
         QTest::newRow("two NULs after a marker for nl")
             << "Sprache=nl\n# 13.01.2010 - 60!   ><>   Sprache=\0\0\n"_ba << "nl"_ba << "nl"_ba;
         QTest::newRow("NULs before the marker, nl")
             << "\0\0\0\0Sprache=nl\n\0\0"_ba << "nl"_ba << "nl"_ba;
-        QTest::newRow("garbage without a marker: the environment decides") << muell(8192) << "de"_ba << "ge"_ba;
+        QTest::newRow("garbage without a marker: the environment decides") << garbage(8192) << "de"_ba << "ge"_ba;
     }
-    void binaer()
+    void binary()
     {
-        QFETCH(QByteArray, inhalt);
+        QFETCH(QByteArray, content);
         QFETCH(QByteArray, code);
         QFETCH(QByteArray, help);
-        schreiben(Pfad, inhalt);
-        starten();
+        writeTo(Path, content);
+        startProgram();
         QCOMPARE(bytes(m_form->state.Sprache), code);
-        QCOMPARE(lesen(Pfad), bytes(Befehlsskript::text(code.toStdString())));
+        QCOMPARE(fileContent(Path), bytes(Befehlsskript::text(code.toStdString())));
 
-        schreiben(Pfad, inhalt);
-        const QStringList vorher = hilfe();
+        writeTo(Path, content);
+        const QStringList before = shownHelp();
         m_info->FormActivate(m_info.get());
         QCOMPARE(bytes(m_info->HilfeSprache), help);
-        const QStringList text = Hilfetexte::hilfe(help.toStdString());
-        QCOMPARE(hilfe(), text.isEmpty() ? vorher : text);
+        const QStringList text = HelpTexts::help(help.toStdString());
+        QCOMPARE(shownHelp(), text.isEmpty() ? before : text);
     }
 
     // Locale values that are no UTF-8, or of 1 MB: the first two bytes
@@ -294,14 +294,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("lcAll");
         QTest::addColumn<QByteArray>("lcMessages");
         QTest::addColumn<QByteArray>("lang");
-        QTest::addColumn<QByteArray>("sprache");
-        QTest::addColumn<bool>("startbar");
-        const QByteArray weg;
-        QTest::newRow("LANG 0xff 0xfe") << weg << weg << "\xff\xfe"_ba << "en"_ba << true;
-        QTest::newRow("LC_MESSAGES 0xff before LANG nl") << weg << "\xff"_ba << "nl_NL"_ba << "en"_ba << true;
-        QTest::newRow("LC_ALL de and 1 MB more") << "de" + QByteArray(1 << 20, 'x') << weg << "nl"_ba
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<bool>("startable");
+        const QByteArray remover;
+        QTest::newRow("LANG 0xff 0xfe") << remover << remover << "\xff\xfe"_ba << "en"_ba << true;
+        QTest::newRow("LC_MESSAGES 0xff before LANG nl") << remover << "\xff"_ba << "nl_NL"_ba << "en"_ba << true;
+        QTest::newRow("LC_ALL de and 1 MB more") << "de" + QByteArray(1 << 20, 'x') << remover << "nl"_ba
                                                 << "de"_ba << false;
-        QTest::newRow("LC_ALL 1 MB of 0xff") << QByteArray(1 << 20, '\xff') << weg << "de"_ba << "en"_ba
+        QTest::newRow("LC_ALL 1 MB of 0xff") << QByteArray(1 << 20, '\xff') << remover << "de"_ba << "en"_ba
                                             << false;
     }
     void locale()
@@ -309,32 +309,32 @@ private Q_SLOTS:
         QFETCH(QByteArray, lcAll);
         QFETCH(QByteArray, lcMessages);
         QFETCH(QByteArray, lang);
-        QFETCH(QByteArray, sprache);
-        QFETCH(bool, startbar);
-        ::unlink(Pfad);
+        QFETCH(QByteArray, language);
+        QFETCH(bool, startable);
+        ::unlink(Path);
         qunsetenv("LANG");
-        const std::pair<const char *, QByteArray> werte[] = {
+        const std::pair<const char *, QByteArray> values[] = {
             {"LC_ALL", lcAll}, {"LC_MESSAGES", lcMessages}, {"LANG", lang}};
-        for (const auto &[name, wert] : werte)
-            if (!wert.isNull())
-                qputenv(name, wert);
+        for (const auto &[name, value] : values)
+            if (!value.isNull())
+                qputenv(name, value);
 
-        starten();
-        QCOMPARE(bytes(m_form->state.Sprache), sprache);
-        QCOMPARE(lesen(Pfad), bytes(Befehlsskript::text(sprache.toStdString())));
+        startProgram();
+        QCOMPARE(bytes(m_form->state.Sprache), language);
+        QCOMPARE(fileContent(Path), bytes(Befehlsskript::text(language.toStdString())));
         struct stat s{};
-        QCOMPARE(::stat(Pfad, &s), 0);
+        QCOMPARE(::stat(Path, &s), 0);
         QCOMPARE(s.st_mode & 07777, mode_t(0755));
 
-        FakeDialogs dialoge;
+        FakeDialogs fakeDialogs;
         m_form->BitBtnLI->click();
-        QCOMPARE(dialoge.shown, QStringList{});
-        const QList<QStringList> laeufe = skriptLaeufe();
-        if (startbar) {
-            QCOMPARE(laeufe, (QList<QStringList>{{u"--noclose"_s, u"-e"_s, u"/tmp/./PiSi-Skript.sh"_s, u"0"_s, u"li"_s}}));
+        QCOMPARE(fakeDialogs.shown, QStringList{});
+        const QList<QStringList> runs = scriptRuns();
+        if (startable) {
+            QCOMPARE(runs, (QList<QStringList>{{u"--noclose"_s, u"-e"_s, u"/tmp/./PiSi-Skript.sh"_s, u"0"_s, u"li"_s}}));
             QCOMPARE(m_pisi->calls(), QList<QStringList>{{u"li"_s}});
         } else {
-            QCOMPARE(laeufe, QList<QStringList>{});
+            QCOMPARE(runs, QList<QStringList>{});
             QTest::qWait(200); // the permission step would have shown by now
             QCOMPARE(m_konsole->calls(), QList<QStringList>{});
         }
@@ -343,71 +343,71 @@ private Q_SLOTS:
     // Package names that try to run a command: nothing but pisi runs, with
     // the words the launcher's splitting and then the script's unquoted
     // expansion give. The terminal runs the real command script with bash.
-    void paketnamen_data()
+    void packageNames_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("knopf");
-        QTest::addColumn<QStringList>("argumente"); // of the script, after the subcommand
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("arguments"); // of the script, after the subcommand
         QTest::addColumn<QStringList>("pisi");      // after the subcommand
 
         const QString it = u"BitBtnIT"_s, sr = u"BitBtnSR"_s;
-        const auto zeile = [](const char *name, const QString &text, const QString &knopf,
-                              const QStringList &argumente, const QStringList &pisi) {
-            QTest::newRow(name) << text << knopf << argumente << pisi;
+        const auto line = [](const char *name, const QString &text, const QString &button,
+                              const QStringList &arguments, const QStringList &pisi) {
+            QTest::newRow(name) << text << button << arguments << pisi;
         };
-        zeile("command substitution", u"$(touch /tmp/pwned)"_s, it, {u"$(touch"_s, u"/tmp/pwned)"_s},
+        line("command substitution", u"$(touch /tmp/pwned)"_s, it, {u"$(touch"_s, u"/tmp/pwned)"_s},
               {u"$(touch"_s, u"/tmp/pwned)"_s});
-        zeile("backquotes", u"`touch /tmp/pwned`"_s, sr, {u"`touch"_s, u"/tmp/pwned`"_s},
+        line("backquotes", u"`touch /tmp/pwned`"_s, sr, {u"`touch"_s, u"/tmp/pwned`"_s},
               {u"`touch"_s, u"/tmp/pwned`"_s});
-        zeile("substitution without blanks", u"$(touch${IFS}/tmp/pwned)"_s, it,
+        line("substitution without blanks", u"$(touch${IFS}/tmp/pwned)"_s, it,
               {u"$(touch${IFS}/tmp/pwned)"_s}, {u"$(touch${IFS}/tmp/pwned)"_s});
-        zeile("semicolon", u"mc;touch /tmp/pwned"_s, sr, {u"mc;touch"_s, u"/tmp/pwned"_s},
+        line("semicolon", u"mc;touch /tmp/pwned"_s, sr, {u"mc;touch"_s, u"/tmp/pwned"_s},
               {u"mc;touch"_s, u"/tmp/pwned"_s});
-        zeile("pipe", u"mc|touch /tmp/pwned"_s, it, {u"mc|touch"_s, u"/tmp/pwned"_s},
+        line("pipe", u"mc|touch /tmp/pwned"_s, it, {u"mc|touch"_s, u"/tmp/pwned"_s},
               {u"mc|touch"_s, u"/tmp/pwned"_s});
-        zeile("and", u"mc&&touch /tmp/pwned"_s, sr, {u"mc&&touch"_s, u"/tmp/pwned"_s},
+        line("and", u"mc&&touch /tmp/pwned"_s, sr, {u"mc&&touch"_s, u"/tmp/pwned"_s},
               {u"mc&&touch"_s, u"/tmp/pwned"_s});
-        zeile("redirection", u"mc > /tmp/pwned"_s, sr, {u"mc"_s, u">"_s, u"/tmp/pwned"_s}, {u"mc"_s, u">"_s});
+        line("redirection", u"mc > /tmp/pwned"_s, sr, {u"mc"_s, u">"_s, u"/tmp/pwned"_s}, {u"mc"_s, u">"_s});
         // Outer quotes go in the launcher; the script splits the word again.
-        zeile("single-quoted command", u"'mc;touch /tmp/pwned'"_s, it, {u"mc;touch /tmp/pwned"_s},
+        line("single-quoted command", u"'mc;touch /tmp/pwned'"_s, it, {u"mc;touch /tmp/pwned"_s},
               {u"mc;touch"_s, u"/tmp/pwned"_s});
-        zeile("double-quoted substitution", u"\"$(touch /tmp/pwned)\""_s, sr, {u"$(touch /tmp/pwned)"_s},
+        line("double-quoted substitution", u"\"$(touch /tmp/pwned)\""_s, sr, {u"$(touch /tmp/pwned)"_s},
               {u"$(touch"_s, u"/tmp/pwned)"_s});
-        zeile("quotes inside a word", u"a\"b c\"d"_s, sr, {u"a\"b c\"d"_s}, {u"a\"b"_s, u"c\"d"_s});
-        zeile("variable", u"$HOME$PATH"_s, it, {u"$HOME$PATH"_s}, {u"$HOME$PATH"_s});
+        line("quotes inside a word", u"a\"b c\"d"_s, sr, {u"a\"b c\"d"_s}, {u"a\"b"_s, u"c\"d"_s});
+        line("variable", u"$HOME$PATH"_s, it, {u"$HOME$PATH"_s}, {u"$HOME$PATH"_s});
         // A line feed separates words in the launcher, a tab only in bash.
-        zeile("newline", u"mc\ntouch /tmp/pwned"_s, sr, {u"mc"_s, u"touch"_s, u"/tmp/pwned"_s},
+        line("newline", u"mc\ntouch /tmp/pwned"_s, sr, {u"mc"_s, u"touch"_s, u"/tmp/pwned"_s},
               {u"mc"_s, u"touch"_s});
-        zeile("tabs", u"mc\ttouch\t/tmp/pwned"_s, it, {u"mc\ttouch\t/tmp/pwned"_s},
+        line("tabs", u"mc\ttouch\t/tmp/pwned"_s, it, {u"mc\ttouch\t/tmp/pwned"_s},
               {u"mc"_s, u"touch"_s, u"/tmp/pwned"_s});
     }
-    void paketnamen()
+    void packageNames()
     {
         QFETCH(QString, name);
-        QFETCH(QString, knopf);
-        QFETCH(QStringList, argumente);
+        QFETCH(QString, button);
+        QFETCH(QStringList, arguments);
         QFETCH(QStringList, pisi);
-        schreiben(Pfad, bytes(Befehlsskript::text("de")));
-        starten();
-        protokolleLeeren();
+        writeTo(Path, bytes(Befehlsskript::text("de")));
+        startProgram();
+        clearLogs();
 
-        FakeDialogs dialoge;
+        FakeDialogs fakeDialogs;
         m_form->EditPaketName->setText(name);
-        m_form->findChild<QPushButton *>(knopf)->click();
+        m_form->findChild<QPushButton *>(button)->click();
 
-        const bool alsRoot = knopf == u"BitBtnIT"_s;
-        const QStringList befehl = {alsRoot ? u"1"_s : u"0"_s, alsRoot ? u"it"_s : u"sr"_s};
-        QCOMPARE(dialoge.shown, QStringList{});
-        const QList<QStringList> lauf = {QStringList{u"--noclose"_s, u"-e"_s, u"/tmp/./PiSi-Skript.sh"_s}
-                                         + befehl + argumente};
-        QCOMPARE(skriptLaeufe(), lauf);
-        QCOMPARE(m_pisi->calls(), QList<QStringList>{befehl.mid(1) + pisi});
-        const QList<QStringList> sudo = {QStringList{u"pisi"_s} + befehl.mid(1) + pisi};
-        QCOMPARE(m_sudo->calls(), alsRoot ? sudo : QList<QStringList>{});
+        const bool asRoot = button == u"BitBtnIT"_s;
+        const QStringList command = {asRoot ? u"1"_s : u"0"_s, asRoot ? u"it"_s : u"sr"_s};
+        QCOMPARE(fakeDialogs.shown, QStringList{});
+        const QList<QStringList> run = {QStringList{u"--noclose"_s, u"-e"_s, u"/tmp/./PiSi-Skript.sh"_s}
+                                         + command + arguments};
+        QCOMPARE(scriptRuns(), run);
+        QCOMPARE(m_pisi->calls(), QList<QStringList>{command.mid(1) + pisi});
+        const QList<QStringList> sudo = {QStringList{u"pisi"_s} + command.mid(1) + pisi};
+        QCOMPARE(m_sudo->calls(), asRoot ? sudo : QList<QStringList>{});
         QCOMPARE(m_touch->calls(), QList<QStringList>{});
-        QVERIFY(!QFile::exists(QString::fromLatin1(Gefahr)));
+        QVERIFY(!QFile::exists(QString::fromLatin1(Danger)));
         // Only the script's own lines: no command of another name was tried.
-        QCOMPARE(lesen(Terminal), "Start PiSi-Skript - Bitte haben Sie etwas Geduld!\nEnde PiSi-Skript   ><>\n"_ba);
+        QCOMPARE(fileContent(Terminal), "Start PiSi-Skript - Bitte haben Sie etwas Geduld!\nEnde PiSi-Skript   ><>\n"_ba);
     }
 
     // Huge names and dates. The field, like any Qt line edit, keeps at most
@@ -415,52 +415,52 @@ private Q_SLOTS:
     // answer of 1 MB from a prompt is one argument beyond what execve takes
     // (128 KiB): the terminal cannot be started and the command ends
     // silently; 100 KB still run.
-    void riesig_data()
+    void huge_data()
     {
-        QTest::addColumn<QString>("knopf");
-        QTest::addColumn<bool>("insFeld");   // typed into the field, else the prompt's answer
-        QTest::addColumn<int>("laenge");
-        QTest::addColumn<int>("laeuftMit");  // length of the word pisi gets; 0: nothing runs
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("intoField");   // typed into the field, else the prompt's answer
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("runsWith");  // length of the word pisi gets; 0: nothing runs
         QTest::newRow("1 MB name in the field") << u"BitBtnSR"_s << true << (1 << 20) << 32767;
         QTest::newRow("100 KB name from the prompt") << u"BitBtnSR"_s << false << 100'000 << 100'000;
         QTest::newRow("1 MB name from the prompt") << u"BitBtnSR"_s << false << (1 << 20) << 0;
         QTest::newRow("1 MB date") << u"BitBtnLN"_s << false << (1 << 20) << 0;
     }
-    void riesig()
+    void huge()
     {
-        QFETCH(QString, knopf);
-        QFETCH(bool, insFeld);
-        QFETCH(int, laenge);
-        QFETCH(int, laeuftMit);
-        schreiben(Pfad, bytes(Befehlsskript::text("de")));
-        starten();
-        protokolleLeeren();
+        QFETCH(QString, button);
+        QFETCH(bool, intoField);
+        QFETCH(int, length);
+        QFETCH(int, runsWith);
+        writeTo(Path, bytes(Befehlsskript::text("de")));
+        startProgram();
+        clearLogs();
 
-        FakeDialogs dialoge;
-        const QString text(laenge, u'7');
-        m_form->EditPaketName->setText(insFeld ? text : QString());
-        if (!insFeld)
-            dialoge.inputAnswers << text;
-        m_form->findChild<QPushButton *>(knopf)->click();
+        FakeDialogs fakeDialogs;
+        const QString text(length, u'7');
+        m_form->EditPaketName->setText(intoField ? text : QString());
+        if (!intoField)
+            fakeDialogs.inputAnswers << text;
+        m_form->findChild<QPushButton *>(button)->click();
 
-        QCOMPARE(dialoge.shown.size(), insFeld ? 0 : 1);
-        QVERIFY(dialoge.inputAnswers.isEmpty());
-        const bool datum = knopf == u"BitBtnLN"_s;
-        if (laeuftMit > 0) {
-            const QString wort = text.left(laeuftMit);
-            QCOMPARE(m_pisi->calls(), (QList<QStringList>{{u"sr"_s, wort}}));
-            QCOMPARE(m_form->state.PaketName, wort);
+        QCOMPARE(fakeDialogs.shown.size(), intoField ? 0 : 1);
+        QVERIFY(fakeDialogs.inputAnswers.isEmpty());
+        const bool date = button == u"BitBtnLN"_s;
+        if (runsWith > 0) {
+            const QString word = text.left(runsWith);
+            QCOMPARE(m_pisi->calls(), (QList<QStringList>{{u"sr"_s, word}}));
+            QCOMPARE(m_form->state.PaketName, word);
         } else {
-            QCOMPARE(skriptLaeufe(), QList<QStringList>{});
+            QCOMPARE(scriptRuns(), QList<QStringList>{});
             QCOMPARE(m_pisi->calls(), QList<QStringList>{});
             QVERIFY(!QFile::exists(QString::fromLatin1(Terminal)));
-            QCOMPARE(datum ? m_form->state.Befehl.size() : m_form->state.PaketName.size(), laenge + (datum ? 5 : 0));
+            QCOMPARE(date ? m_form->state.Befehl.size() : m_form->state.PaketName.size(), length + (date ? 5 : 0));
         }
-        qInfo("%d characters: %s", laenge,
-              laeuftMit > 0 ? qPrintable(u"pisi ran with a word of %1 characters"_s.arg(laeuftMit))
+        qInfo("%d characters: %s", length,
+              runsWith > 0 ? qPrintable(u"pisi ran with a word of %1 characters"_s.arg(runsWith))
                             : "nothing ran, nothing was shown");
     }
 };
 
-QTEST_MAIN(TestEingaben)
+QTEST_MAIN(TestInput)
 #include "test_input.moc"

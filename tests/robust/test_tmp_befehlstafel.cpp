@@ -13,13 +13,13 @@ class TestTmpBefehlstafel : public QObject
 
 private:
     std::unique_ptr<TFormBefehlstafel> m_form;
-    Tmp::Programm m_programm;
+    Tmp::Program m_program;
 
     // FormCreate as at program start, when the script is always written.
-    int formCreate(QStringList &gezeigt)
+    int formCreate(QStringList &displayed)
     {
         m_form->state = {};
-        return Tmp::lauf([this] { m_form->FormCreate(m_form.get()); }, false, m_programm.meldung, gezeigt);
+        return Tmp::run([this] { m_form->FormCreate(m_form.get()); }, false, m_program.message, displayed);
     }
 
 private Q_SLOTS:
@@ -30,28 +30,28 @@ private Q_SLOTS:
         qputenv("LANG", "de_DE.UTF-8");
         m_form = std::make_unique<TFormBefehlstafel>();
         FormBefehlstafel = m_form.get();
-        m_programm = {Befehlsskript::Pfad,
+        m_program = {Befehlsskript::Path,
                       u"PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s,
                       QByteArray::fromStdString(Befehlsskript::text("de")),
                       {"--background-mode -e chmod 755 /tmp/PiSi-Skript.sh"},
-                      [this](QStringList &gezeigt) { return formCreate(gezeigt); }};
+                      [this](QStringList &displayed) { return formCreate(displayed); }};
     }
     void init()
     {
-        std::filesystem::remove_all(Befehlsskript::Pfad);
+        std::filesystem::remove_all(Befehlsskript::Path);
         std::filesystem::remove_all("/tmp/robust-tausch");
-        ::unlink(Tmp::Opfer);
-        QVERIFY(Tmp::schreiben(Tmp::Opfer, Tmp::OpferInhalt, 0644));
+        ::unlink(Tmp::Victim);
+        QVERIFY(Tmp::writeTo(Tmp::Victim, Tmp::VictimContent, 0644));
     }
     void cleanupTestCase() { FormBefehlstafel = nullptr; }
 
-    void angriffe_data() { Tmp::angriffeDaten(); }
-    void angriffe() { Tmp::angriff(m_programm); }
-    void tausch() { Tmp::tausch(m_programm, 400); }
-    void vollesTmp_data() { Tmp::vollesTmpDaten(); }
-    void vollesTmp() { Tmp::vollesTmp(m_programm); }
+    void attacks_data() { Tmp::attacksData(); }
+    void attacks() { Tmp::attack(m_program); }
+    void swapping() { Tmp::swapping(m_program, 400); }
+    void fullTmp_data() { Tmp::fullTmpData(); }
+    void fullTmp() { Tmp::fullTmp(m_program); }
     void folderStates_data() { Tmp::folderStatesData(); }
-    void folderStates() { Tmp::folderState(m_programm); }
+    void folderStates() { Tmp::folderState(m_program); }
 };
 
 BEFTA_QTEST_MAIN(TestTmpBefehlstafel)

@@ -12,11 +12,11 @@ class TestTmpRootschleuse : public QObject
 
 private:
     TFormKDESU m_form;
-    Tmp::Programm m_programm;
+    Tmp::Program m_program;
 
-    int formCreate(QStringList &gezeigt)
+    int formCreate(QStringList &displayed)
     {
-        return Tmp::lauf([this] { m_form.FormCreate(&m_form); }, true, m_programm.meldung, gezeigt);
+        return Tmp::run([this] { m_form.FormCreate(&m_form); }, true, m_program.message, displayed);
     }
 
 private Q_SLOTS:
@@ -24,28 +24,28 @@ private Q_SLOTS:
     {
         // Any program stands for kdesu, so that runs as a user start the script.
         KdesuCheckedPath = "/bin/sh";
-        m_programm = {Startskript::Pfad,
+        m_program = {Startskript::Path,
                       u"KDESU-PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s,
                       QByteArray::fromStdString(Startskript::text(Befta::programFolder())),
                       {"--background-mode -e /tmp/./KDESU-PiSi-Skript.sh",
                        "--background-mode -e chmod 755 /tmp/KDESU-PiSi-Skript.sh"},
-                      [this](QStringList &gezeigt) { return formCreate(gezeigt); }};
+                      [this](QStringList &displayed) { return formCreate(displayed); }};
     }
     void init()
     {
-        std::filesystem::remove_all(Startskript::Pfad);
+        std::filesystem::remove_all(Startskript::Path);
         std::filesystem::remove_all("/tmp/robust-tausch");
-        ::unlink(Tmp::Opfer);
-        QVERIFY(Tmp::schreiben(Tmp::Opfer, Tmp::OpferInhalt, 0644));
+        ::unlink(Tmp::Victim);
+        QVERIFY(Tmp::writeTo(Tmp::Victim, Tmp::VictimContent, 0644));
     }
 
-    void angriffe_data() { Tmp::angriffeDaten(); }
-    void angriffe() { Tmp::angriff(m_programm); }
-    void tausch() { Tmp::tausch(m_programm, 400); }
-    void vollesTmp_data() { Tmp::vollesTmpDaten(); }
-    void vollesTmp() { Tmp::vollesTmp(m_programm); }
+    void attacks_data() { Tmp::attacksData(); }
+    void attacks() { Tmp::attack(m_program); }
+    void swapping() { Tmp::swapping(m_program, 400); }
+    void fullTmp_data() { Tmp::fullTmpData(); }
+    void fullTmp() { Tmp::fullTmp(m_program); }
     void folderStates_data() { Tmp::folderStatesData(); }
-    void folderStates() { Tmp::folderState(m_programm); }
+    void folderStates() { Tmp::folderState(m_program); }
 };
 
 BEFTA_QTEST_MAIN(TestTmpRootschleuse)

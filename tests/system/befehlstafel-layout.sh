@@ -40,9 +40,9 @@ click_control() {
     click_at "$1" $((origin_x + left + width / 2)) $((origin_y + top + height / 2))
 }
 
-# set_paket_name WINDOW TEXT: replaces the text of EditPaketName by TEXT, as
+# set_package_name WINDOW TEXT: replaces the text of EditPaketName by TEXT, as
 # typed by a person (an empty TEXT clears it).
-set_paket_name() {
+set_package_name() {
     click_control "$1" EditPaketName
     key ctrl+a BackSpace
     [[ -z $2 ]] || type_text "$2"

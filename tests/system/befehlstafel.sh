@@ -63,7 +63,7 @@ answer_dialog() {
     wait_gone "$dialog"
 }
 
-set_paket_name "$win" mc
+set_package_name "$win" mc
 click_control "$win" BitBtnIT
 expect_run 1 it mc
 click_control "$win" BitBtnLI
@@ -73,12 +73,12 @@ click_control "$win" BitBtnREINSTALL
 expect_run 1 it mc --reinstall
 # Two words are two arguments; --reinstall then comes fifth and the script
 # does not pass it on.
-set_paket_name "$win" 'a b'
+set_package_name "$win" 'a b'
 click_control "$win" BitBtnREINSTALL
 expect_run 1 it a b --reinstall
 
 # An empty field: the package name prompt asks, and the answer lands in the field.
-set_paket_name "$win" ''
+set_package_name "$win" ''
 click_control "$win" BitBtnSR
 # Both prompts have an empty title.
 answer_dialog vim Return ''
@@ -91,7 +91,7 @@ answer_dialog 2010-01-13 Return ''
 expect_run 0 ln -s2010-01-13
 
 # A removal only after Yes, the default button; Escape runs nothing.
-set_paket_name "$win" mc
+set_package_name "$win" mc
 click_control "$win" BitBtnRM
 dialog=$(wait_dialog "$app" "$win")
 [[ $(xdotool getwindowname "$dialog") == Information ]] ||

@@ -18,7 +18,7 @@ app=$BEFTA_STARTED
 win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
 wait_record konsole '--background-mode -e chmod 755 /tmp/PiSi-Skript.sh'
 # With a name in the field, a stray Info would run at once, without a prompt.
-set_paket_name "$win" mc
+set_package_name "$win" mc
 
 befta_has_child() { pgrep -P "$app" >/dev/null; }
 befta_no_child() { ! befta_has_child; }

@@ -28,7 +28,7 @@ ignored=$(awk '$1 == "SigIgn:" { print $2 }' "/proc/$app/status")
 
 # A command that runs through sudo: the terminal runs the script, which runs
 # sudo, which runs pisi.
-set_paket_name "$win" mc
+set_package_name "$win" mc
 click_control "$win" BitBtnIT
 wait_record konsole "$(argv_line --noclose -e /tmp/./PiSi-Skript.sh 1 it mc)"
 wait_record pisi 'it mc'

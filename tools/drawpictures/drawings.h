@@ -7,14 +7,14 @@
 
 // 64x64, a white kitten in an open orange box; everything drawn lies within
 // columns 14-49 and rows 2-61.
-QImage kaetzchen();
+QImage kitten();
 
-enum class Flagge { Deutschland, England, Niederlande };
+enum class Flag { Germany, England, Netherlands };
 
 // 32x32, the flag fills columns 1-30 and rows 5-26, opaque, with a soft
 // shadow around it.
-QImage flagge(Flagge land);
+QImage flag(Flag country);
 
 // The window icon: at 32 pixels an indexed image of at most 16 colours, at
 // other sizes the same design smoothly drawn in ARGB.
-QImage symbol(int groesse);
+QImage icon(int size);

@@ -17,27 +17,27 @@ int main(int argc, char **argv)
         std::fputs("usage: drawpictures OUTPUT-FOLDER\n", stderr);
         return 2;
     }
-    const QDir ziel(QString::fromLocal8Bit(argv[1]));
-    if (!ziel.exists()) {
+    const QDir target(QString::fromLocal8Bit(argv[1]));
+    if (!target.exists()) {
         std::fprintf(stderr, "drawpictures: no folder %s\n", argv[1]);
         return 1;
     }
 
-    const std::pair<QString, QImage> bilder[] = {
-        {u"kitten.png"_s, kaetzchen()},
-        {u"flag-de.png"_s, flagge(Flagge::Deutschland)},
-        {u"flag-en.png"_s, flagge(Flagge::England)},
-        {u"flag-nl.png"_s, flagge(Flagge::Niederlande)},
-        {u"icon.png"_s, symbol(32)},
-        {u"icon-128.png"_s, symbol(128)},
+    const std::pair<QString, QImage> pictures[] = {
+        {u"kitten.png"_s, kitten()},
+        {u"flag-de.png"_s, flag(Flag::Germany)},
+        {u"flag-en.png"_s, flag(Flag::England)},
+        {u"flag-nl.png"_s, flag(Flag::Netherlands)},
+        {u"icon.png"_s, icon(32)},
+        {u"icon-128.png"_s, icon(128)},
     };
-    int fehler = 0;
-    for (const auto &[name, bild] : bilder) {
-        const QString pfad = ziel.filePath(name);
-        if (!bild.save(pfad, "PNG")) {
-            std::fprintf(stderr, "drawpictures: cannot write %s\n", qPrintable(pfad));
-            fehler = 1;
+    int error = 0;
+    for (const auto &[name, picture] : pictures) {
+        const QString path = target.filePath(name);
+        if (!picture.save(path, "PNG")) {
+            std::fprintf(stderr, "drawpictures: cannot write %s\n", qPrintable(path));
+            error = 1;
         }
     }
-    return fehler;
+    return error;
 }

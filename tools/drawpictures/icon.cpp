@@ -13,108 +13,108 @@
 
 namespace {
 
-const QRgb Umriss = qRgb(0x28, 0x30, 0x3c);
-const QRgb Tafel = qRgb(0xff, 0xff, 0xdc);
-const QRgb TafelSchatten = qRgb(0xe2, 0xdc, 0xae);
-const QRgb Himmelblau = qRgb(0xa6, 0xca, 0xf0);
-const QRgb HimmelblauHell = qRgb(0xdc, 0xec, 0xfc);
-const QRgb HimmelblauRand = qRgb(0x4a, 0x78, 0xa8);
-const QRgb PaketVorn = qRgb(0xd0, 0x8a, 0x40);
-const QRgb PaketOben = qRgb(0xea, 0xb2, 0x70);
-const QRgb PaketSeite = qRgb(0xa8, 0x66, 0x28);
-const QRgb PaketRand = qRgb(0x5a, 0x36, 0x12);
-const QRgb Klebeband = qRgb(0xf6, 0xe4, 0xb4);
+const QRgb Outline = qRgb(0x28, 0x30, 0x3c);
+const QRgb Board = qRgb(0xff, 0xff, 0xdc);
+const QRgb BoardShadow = qRgb(0xe2, 0xdc, 0xae);
+const QRgb SkyBlue = qRgb(0xa6, 0xca, 0xf0);
+const QRgb SkyBlueLight = qRgb(0xdc, 0xec, 0xfc);
+const QRgb SkyBlueEdge = qRgb(0x4a, 0x78, 0xa8);
+const QRgb PackageFront = qRgb(0xd0, 0x8a, 0x40);
+const QRgb PackageTop = qRgb(0xea, 0xb2, 0x70);
+const QRgb PackageSide = qRgb(0xa8, 0x66, 0x28);
+const QRgb PackageEdge = qRgb(0x5a, 0x36, 0x12);
+const QRgb Tape = qRgb(0xf6, 0xe4, 0xb4);
 
 const QList<QRgb> Palette = {
-    qRgba(0, 0, 0, 0), Umriss, Tafel, TafelSchatten, Himmelblau, HimmelblauHell,
-    HimmelblauRand, PaketVorn, PaketOben, PaketSeite, PaketRand, Klebeband,
+    qRgba(0, 0, 0, 0), Outline, Board, BoardShadow, SkyBlue, SkyBlueLight,
+    SkyBlueEdge, PackageFront, PackageTop, PackageSide, PackageEdge, Tape,
 };
 
-void rechteck(QPainter &p, double x, double y, double b, double h, QRgb farbe)
+void rectangle(QPainter &p, double x, double y, double b, double h, QRgb colour)
 {
-    p.fillRect(QRectF(x, y, b, h), QColor(farbe));
+    p.fillRect(QRectF(x, y, b, h), QColor(colour));
 }
 
-void vieleck(QPainter &p, std::initializer_list<QPointF> ecken, QRgb farbe)
+void polygon(QPainter &p, std::initializer_list<QPointF> corners, QRgb colour)
 {
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(farbe));
-    p.drawPolygon(QPolygonF(QList<QPointF>(ecken)));
+    p.setBrush(QColor(colour));
+    p.drawPolygon(QPolygonF(QList<QPointF>(corners)));
 }
 
-void knopf(QPainter &p, double x, double y)
+void button(QPainter &p, double x, double y)
 {
-    rechteck(p, x, y, 9, 4, HimmelblauRand);
-    rechteck(p, x + 1, y + 1, 7, 2, Himmelblau);
-    rechteck(p, x + 1, y + 1, 7, 1, HimmelblauHell);
+    rectangle(p, x, y, 9, 4, SkyBlueEdge);
+    rectangle(p, x + 1, y + 1, 7, 2, SkyBlue);
+    rectangle(p, x + 1, y + 1, 7, 1, SkyBlueLight);
 }
 
-void tafel(QPainter &p)
+void board(QPainter &p)
 {
-    rechteck(p, 1, 2, 27, 24, Umriss);
-    rechteck(p, 2, 3, 25, 22, TafelSchatten);
-    rechteck(p, 2, 3, 24, 21, Tafel);
+    rectangle(p, 1, 2, 27, 24, Outline);
+    rectangle(p, 2, 3, 25, 22, BoardShadow);
+    rectangle(p, 2, 3, 24, 21, Board);
     // The title plate at the top, as on the program's own panels.
-    rechteck(p, 9, 4, 11, 4, Umriss);
-    rechteck(p, 10, 5, 9, 2, Himmelblau);
+    rectangle(p, 9, 4, 11, 4, Outline);
+    rectangle(p, 10, 5, 9, 2, SkyBlue);
     for (const double y : {10.0, 15.0, 20.0}) {
-        knopf(p, 4, y);
-        knopf(p, 16, y);
+        button(p, 4, y);
+        button(p, 16, y);
     }
 }
 
 // A box seen from the front left: front face, lid and right side, with a
 // strip of tape over the lid. Slanted edges run along x+y = n+0.5, so that
 // no pixel centre lies on them and the 32-pixel steps come out even.
-void paket(QPainter &p)
+void package(QPainter &p)
 {
-    vieleck(p, {{16, 21.5}, {19.5, 18}, {31, 18}, {31, 28.5}, {28.5, 31}, {16, 31}}, PaketRand);
-    rechteck(p, 17, 22, 10, 8, PaketVorn);
-    vieleck(p, {{17.5, 21}, {19.5, 19}, {29.5, 19}, {27.5, 21}}, PaketOben);
-    vieleck(p, {{28, 21.5}, {30, 19.5}, {30, 28.5}, {28, 30.5}}, PaketSeite);
-    vieleck(p, {{22.5, 21}, {24.5, 19}, {26.5, 19}, {24.5, 21}}, Klebeband);
-    rechteck(p, 22, 22, 2, 3, Klebeband);
+    polygon(p, {{16, 21.5}, {19.5, 18}, {31, 18}, {31, 28.5}, {28.5, 31}, {16, 31}}, PackageEdge);
+    rectangle(p, 17, 22, 10, 8, PackageFront);
+    polygon(p, {{17.5, 21}, {19.5, 19}, {29.5, 19}, {27.5, 21}}, PackageTop);
+    polygon(p, {{28, 21.5}, {30, 19.5}, {30, 28.5}, {28, 30.5}}, PackageSide);
+    polygon(p, {{22.5, 21}, {24.5, 19}, {26.5, 19}, {24.5, 21}}, Tape);
+    rectangle(p, 22, 22, 2, 3, Tape);
 }
 
-int naechsteFarbe(QRgb farbe)
+int nearestColour(QRgb colour)
 {
-    if (qAlpha(farbe) < 128)
+    if (qAlpha(colour) < 128)
         return 0;
-    int beste = 1, abstand = std::numeric_limits<int>::max();
+    int best = 1, distance = std::numeric_limits<int>::max();
     for (int i = 1; i < Palette.size(); ++i) {
-        const int dr = qRed(farbe) - qRed(Palette[i]), dg = qGreen(farbe) - qGreen(Palette[i]),
-                  db = qBlue(farbe) - qBlue(Palette[i]);
+        const int dr = qRed(colour) - qRed(Palette[i]), dg = qGreen(colour) - qGreen(Palette[i]),
+                  db = qBlue(colour) - qBlue(Palette[i]);
         const int d = dr * dr + dg * dg + db * db;
-        if (d < abstand) {
-            abstand = d;
-            beste = i;
+        if (d < distance) {
+            distance = d;
+            best = i;
         }
     }
-    return beste;
+    return best;
 }
 
 } // namespace
 
-QImage symbol(int groesse)
+QImage icon(int size)
 {
-    QImage bild(groesse, groesse, QImage::Format_ARGB32);
-    bild.fill(Qt::transparent);
+    QImage picture(size, size, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
     {
-        QPainter p(&bild);
+        QPainter p(&picture);
         // At 32 pixels every edge lies on the pixel grid and smoothing would
         // only add colours; larger sizes get smooth slanted edges.
-        p.setRenderHint(QPainter::Antialiasing, groesse != 32);
-        p.scale(groesse / 32.0, groesse / 32.0);
-        tafel(p);
-        paket(p);
+        p.setRenderHint(QPainter::Antialiasing, size != 32);
+        p.scale(size / 32.0, size / 32.0);
+        board(p);
+        package(p);
     }
-    if (groesse != 32)
-        return bild;
+    if (size != 32)
+        return picture;
 
-    QImage indiziert(groesse, groesse, QImage::Format_Indexed8);
-    indiziert.setColorTable(Palette);
-    for (int y = 0; y < groesse; ++y)
-        for (int x = 0; x < groesse; ++x)
-            indiziert.setPixel(x, y, uint(naechsteFarbe(bild.pixel(x, y))));
-    return indiziert;
+    QImage indexed(size, size, QImage::Format_Indexed8);
+    indexed.setColorTable(Palette);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            indexed.setPixel(x, y, uint(nearestColour(picture.pixel(x, y))));
+    return indexed;
 }

@@ -25,15 +25,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString Skript = u"/tmp/PiSi-Skript.sh"_s;
+const QString Script = u"/tmp/PiSi-Skript.sh"_s;
 
 // Every caption and hint of the window, keyed "Control.caption" and
 // "Control.hint"; the window caption is "FormBefehlstafel.caption".
-using Texte = QMap<QString, QString>;
+using Texts = QMap<QString, QString>;
 
-Texte texte(const TFormBefehlstafel &form)
+Texts texts(const TFormBefehlstafel &form)
 {
-    Texte result{{u"FormBefehlstafel.caption"_s, form.windowTitle()}};
+    Texts result{{u"FormBefehlstafel.caption"_s, form.windowTitle()}};
     const QList<QWidget *> controls = form.findChildren<QWidget *>();
     for (const QWidget *control : controls) {
         const QString name = control->objectName();
@@ -48,64 +48,64 @@ Texte texte(const TFormBefehlstafel &form)
     return result;
 }
 
-QSet<QString> geaendert(const Texte &vorher, const Texte &nachher)
+QSet<QString> changed(const Texts &before, const Texts &after)
 {
     QSet<QString> result;
-    for (auto it = nachher.cbegin(); it != nachher.cend(); ++it)
-        if (vorher.value(it.key()) != it.value())
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (before.value(it.key()) != it.value())
             result << it.key();
     return result;
 }
 
 // The texts of a window that FormCreate has not touched.
-Texte entwurf()
+Texts designed()
 {
     const TFormBefehlstafel form;
-    return texte(form);
+    return texts(form);
 }
 
 // Texts that no language changes.
-const QSet<QString> Fest = {u"FormBefehlstafel.caption"_s, u"PanelTitelInformation.caption"_s,
+const QSet<QString> Fixed = {u"FormBefehlstafel.caption"_s, u"PanelTitelInformation.caption"_s,
                             u"SpeedButtonDeutsch.hint"_s, u"SpeedButtonEnglisch.hint"_s,
                             u"SpeedButtonNiederlaendisch.hint"_s};
 
 // The properties the languages set: every designed text but the fixed ones.
-QSet<QString> sprachTexte()
+QSet<QString> languageTexts()
 {
     QSet<QString> result;
-    const Texte design = entwurf();
+    const Texts design = designed();
     for (auto it = design.cbegin(); it != design.cend(); ++it)
-        if (!it.value().isEmpty() && !Fest.contains(it.key()))
+        if (!it.value().isEmpty() && !Fixed.contains(it.key()))
             result << it.key();
     return result;
 }
 
-// Checks that the window shows SPRACHE: "de", "en", "nl", or "entwurf" for
+// Checks that the window shows LANGUAGE: "de", "en", "nl", or "entwurf" for
 // the untouched design texts.
-void pruefeSprache(const TFormBefehlstafel &form, const QString &sprache)
+void checkLanguage(const TFormBefehlstafel &form, const QString &language)
 {
-    const Texte design = entwurf();
-    const Texte jetzt = texte(form);
-    const QSet<QString> anders = geaendert(design, jetzt);
-    if (sprache == u"entwurf"_s) {
-        QCOMPARE(anders, QSet<QString>{});
-        QCOMPARE(jetzt[u"BitBtnLU.hint"_s], u"Upgradebare Pakete (pisi lu) - vorher pisi ur! "_s);
-    } else if (sprache == u"de"_s) {
+    const Texts design = designed();
+    const Texts current = texts(form);
+    const QSet<QString> differing = changed(design, current);
+    if (language == u"entwurf"_s) {
+        QCOMPARE(differing, QSet<QString>{});
+        QCOMPARE(current[u"BitBtnLU.hint"_s], u"Upgradebare Pakete (pisi lu) - vorher pisi ur! "_s);
+    } else if (language == u"de"_s) {
         // German is the design, less the trailing blank of the LU hint.
-        QCOMPARE(anders, QSet<QString>{u"BitBtnLU.hint"_s});
-        QCOMPARE(jetzt[u"BitBtnLU.hint"_s], u"Upgradebare Pakete (pisi lu) - vorher pisi ur!"_s);
-    } else if (sprache == u"en"_s) {
+        QCOMPARE(differing, QSet<QString>{u"BitBtnLU.hint"_s});
+        QCOMPARE(current[u"BitBtnLU.hint"_s], u"Upgradebare Pakete (pisi lu) - vorher pisi ur!"_s);
+    } else if (language == u"en"_s) {
         // English reads like German in three places only.
-        const QSet<QString> gleich = {u"BitBtnUP.caption"_s, u"BitBtnUP.hint"_s, u"BitBtnUR.hint"_s};
-        QCOMPARE(anders, sprachTexte() - gleich);
-        QCOMPARE(jetzt[u"BitBtnLI.caption"_s], u"List Installed"_s);
-        QCOMPARE(jetzt[u"PanelTitelBefehle.caption"_s], u"< Command >"_s);
-        QCOMPARE(jetzt[u"EditPaketName.hint"_s], u"Insert Package-Name"_s);
-    } else if (sprache == u"nl"_s) {
-        QCOMPARE(anders, sprachTexte());
-        QCOMPARE(jetzt[u"BitBtnLI.caption"_s], u"Geïnstalleerde pakketten"_s);
-        QCOMPARE(jetzt[u"PanelTitelBefehle.caption"_s], u"< Opdracht >"_s);
-        QCOMPARE(jetzt[u"EditPaketName.hint"_s], u"Voer de pakketnaam in"_s);
+        const QSet<QString> same = {u"BitBtnUP.caption"_s, u"BitBtnUP.hint"_s, u"BitBtnUR.hint"_s};
+        QCOMPARE(differing, languageTexts() - same);
+        QCOMPARE(current[u"BitBtnLI.caption"_s], u"List Installed"_s);
+        QCOMPARE(current[u"PanelTitelBefehle.caption"_s], u"< Command >"_s);
+        QCOMPARE(current[u"EditPaketName.hint"_s], u"Insert Package-Name"_s);
+    } else if (language == u"nl"_s) {
+        QCOMPARE(differing, languageTexts());
+        QCOMPARE(current[u"BitBtnLI.caption"_s], u"Geïnstalleerde pakketten"_s);
+        QCOMPARE(current[u"PanelTitelBefehle.caption"_s], u"< Opdracht >"_s);
+        QCOMPARE(current[u"EditPaketName.hint"_s], u"Voer de pakketnaam in"_s);
     } else {
         QFAIL("unknown language");
     }
@@ -114,18 +114,18 @@ void pruefeSprache(const TFormBefehlstafel &form, const QString &sprache)
 // The code after the last "Sprache=" of the script, or "-" when none.
 QString marker()
 {
-    QFile file(Skript);
+    QFile file(Script);
     if (!file.open(QIODevice::ReadOnly))
         return u"-"_s;
     QString result = u"-"_s;
-    const QList<QByteArray> zeilen = file.readAll().split('\n');
-    for (const QByteArray &zeile : zeilen)
-        if (const qsizetype p = zeile.indexOf("Sprache="); p >= 0)
-            result = QString::fromUtf8(zeile.mid(p + 8, 2));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray &line : lines)
+        if (const qsizetype p = line.indexOf("Sprache="); p >= 0)
+            result = QString::fromUtf8(line.mid(p + 8, 2));
     return result;
 }
 
-void entfernen(const QString &path)
+void removeScript(const QString &path)
 {
     if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
         QDir(path).removeRecursively();
@@ -133,43 +133,43 @@ void entfernen(const QString &path)
         QFile::remove(path);
 }
 
-void skriptAnlegen(const QByteArray &inhalt)
+void createScript(const QByteArray &content)
 {
-    entfernen(Skript);
-    QFile file(Skript);
+    removeScript(Script);
+    QFile file(Script);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::NewOnly));
-    QCOMPARE(file.write(inhalt), inhalt.size());
+    QCOMPARE(file.write(content), content.size());
 }
 
 // A folder at the script's path that cannot be removed, so the script cannot
 // be created.
-void skriptVersperren()
+void blockScript()
 {
-    entfernen(Skript);
-    QVERIFY(QDir().mkpath(Skript + u"/voll"_s));
+    removeScript(Script);
+    QVERIFY(QDir().mkpath(Script + u"/voll"_s));
 }
 
-// The text of the Fehler that CALL throws; empty when it throws none.
+// The text of the Error that CALL throws; empty when it throws none.
 template <typename Call>
-QString fehlerVon(Call call)
+QString errorOf(Call call)
 {
     try {
         call();
-    } catch (const Befta::Fehler &fehler) {
-        return QString::fromUtf8(fehler.what());
+    } catch (const Befta::Error &error) {
+        return QString::fromUtf8(error.what());
     }
     return QString();
 }
 
-bool chmodGestartet(const StandIn &konsole)
+bool chmodStarted(const StandIn &konsole)
 {
     const QList<QStringList> calls = konsole.calls();
-    return calls.contains(QStringList{u"--background-mode"_s, u"-e"_s, u"chmod"_s, u"755"_s, Skript});
+    return calls.contains(QStringList{u"--background-mode"_s, u"-e"_s, u"chmod"_s, u"755"_s, Script});
 }
 
 } // namespace
 
-class TestBeschriftung : public QObject
+class TestCaptions : public QObject
 {
     Q_OBJECT
 
@@ -177,13 +177,13 @@ private:
     std::unique_ptr<FakeDialogs> dialogs;
     std::unique_ptr<StandIn> konsole;
     std::unique_ptr<TFormBefehlstafel> form;
-    QByteArray pfadOhneKonsole;
-    int lauf = 0;
+    QByteArray pathWithoutKonsole;
+    int run = 0;
 
     // Writes a script whose last marker holds CODE and starts the window.
-    void starten(const QByteArray &code)
+    void startProgram(const QByteArray &code)
     {
-        skriptAnlegen("#!/bin/bash\n# 13.01.2010 - 60!   ><>   Sprache=" + code + "\necho\n");
+        createScript("#!/bin/bash\n# 13.01.2010 - 60!   ><>   Sprache=" + code + "\necho\n");
         form->FormCreate(form.get());
     }
 
@@ -193,14 +193,14 @@ private Q_SLOTS:
         qunsetenv("LC_ALL");
         qunsetenv("LC_MESSAGES");
         qputenv("LANG", "de_DE.UTF-8");
-        entfernen(Skript);
-        pfadOhneKonsole = qgetenv("PATH");
+        removeScript(Script);
+        pathWithoutKonsole = qgetenv("PATH");
         // A folder of its own for every case: a background konsole of the
         // case before may still be writing to its log.
         konsole = std::make_unique<StandIn>(
             u"konsole"_s,
             "if [ \"$1\" = --background-mode ] && [ \"$2\" = -e ]; then shift 2; exec \"$@\"; fi",
-            u"/tmp/standins-%1"_s.arg(++lauf));
+            u"/tmp/standins-%1"_s.arg(++run));
         dialogs = std::make_unique<FakeDialogs>();
         form = std::make_unique<TFormBefehlstafel>();
         FormBefehlstafel = form.get();
@@ -217,8 +217,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("code");
         QTest::addColumn<QByteArray>("lang");
-        QTest::addColumn<QString>("sprache");
-        QTest::addColumn<QString>("geschrieben");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("written");
         QTest::newRow("de") << "de"_ba << "en_GB.UTF-8"_ba << u"de"_s << u"de"_s;
         QTest::newRow("en") << "en"_ba << "de_DE.UTF-8"_ba << u"en"_s << u"en"_s;
         QTest::newRow("nl") << "nl"_ba << "de_DE.UTF-8"_ba << u"nl"_s << u"nl"_s;
@@ -231,55 +231,55 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, code);
         QFETCH(QByteArray, lang);
-        QFETCH(QString, sprache);
-        QFETCH(QString, geschrieben);
+        QFETCH(QString, language);
+        QFETCH(QString, written);
         qputenv("LANG", lang);
-        starten(code);
-        pruefeSprache(*form, sprache);
-        QCOMPARE(marker(), geschrieben);
+        startProgram(code);
+        checkLanguage(*form, language);
+        QCOMPARE(marker(), written);
         QCOMPARE(dialogs->shown, QStringList{});
     }
 
-    void flagge_data()
+    void flag_data()
     {
         QTest::addColumn<QByteArray>("code");
-        QTest::addColumn<QString>("flagge");
-        QTest::addColumn<QString>("sprache");
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<QString>("language");
         QTest::newRow("English in a German window") << "de"_ba << u"SpeedButtonEnglisch"_s << u"en"_s;
         QTest::newRow("Dutch in an English window") << "en"_ba << u"SpeedButtonNiederlaendisch"_s << u"nl"_s;
         QTest::newRow("German in a Dutch window") << "nl"_ba << u"SpeedButtonDeutsch"_s << u"de"_s;
         QTest::newRow("Dutch after a foreign code") << "fr"_ba << u"SpeedButtonNiederlaendisch"_s << u"nl"_s;
         QTest::newRow("English after a foreign code") << "fr"_ba << u"SpeedButtonEnglisch"_s << u"en"_s;
     }
-    void flagge()
+    void flag()
     {
         QFETCH(QByteArray, code);
-        QFETCH(QString, flagge);
-        QFETCH(QString, sprache);
-        starten(code);
-        auto *button = form->findChild<QAbstractButton *>(flagge);
+        QFETCH(QString, flag);
+        QFETCH(QString, language);
+        startProgram(code);
+        auto *button = form->findChild<QAbstractButton *>(flag);
         QVERIFY(button);
         button->click();
-        pruefeSprache(*form, sprache);
-        QCOMPARE(marker(), sprache);
-        QCOMPARE(QString::fromStdString(form->state.Sprache), sprache);
-        QCOMPARE(QString::fromStdString(form->state.SpracheAlt), sprache);
-        QTRY_VERIFY(chmodGestartet(*konsole));
+        checkLanguage(*form, language);
+        QCOMPARE(marker(), language);
+        QCOMPARE(QString::fromStdString(form->state.Sprache), language);
+        QCOMPARE(QString::fromStdString(form->state.SpracheAlt), language);
+        QTRY_VERIFY(chmodStarted(*konsole));
         QCOMPARE(dialogs->shown, QStringList{});
     }
 
-    void gleicheFlaggeSchreibtNichts()
+    void sameFlagWritesNothing()
     {
-        starten("de");
+        startProgram("de");
         form->SpeedButtonEnglisch->click();
         QCOMPARE(marker(), u"en"_s);
-        QFile file(Skript);
+        QFile file(Script);
         QVERIFY(file.open(QIODevice::Append));
         file.write("# von Hand\n");
         file.close();
 
         form->SpeedButtonEnglisch->click();
-        pruefeSprache(*form, u"en"_s);
+        checkLanguage(*form, u"en"_s);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().endsWith("# von Hand\n"));
         QCOMPARE(QString::fromStdString(form->state.SpracheAlt), u"en"_s);
@@ -288,74 +288,74 @@ private Q_SLOTS:
     // FormCreate stops with an error after the script was opened: the captions
     // stay, Sprache holds the new code and SpracheAlt the old one, so the same
     // flag repeats the whole switch once the fault is gone.
-    void abgebrochenerWechsel_data()
+    void cancelledSwitch_data()
     {
-        QTest::addColumn<bool>("schreibfehler");
-        QTest::addColumn<QString>("meldung");
+        QTest::addColumn<bool>("writeError");
+        QTest::addColumn<QString>("message");
         QTest::newRow("write fails") << true << u"PiSi-Skript.sh"_s;
         QTest::newRow("konsole not found") << false << u"Executable not found: \"konsole\""_s;
     }
-    void abgebrochenerWechsel()
+    void cancelledSwitch()
     {
-        QFETCH(bool, schreibfehler);
-        QFETCH(QString, meldung);
-        starten("de");
-        QTRY_VERIFY(chmodGestartet(*konsole));
+        QFETCH(bool, writeError);
+        QFETCH(QString, message);
+        startProgram("de");
+        QTRY_VERIFY(chmodStarted(*konsole));
         konsole->clear();
 
-        QString fehler;
-        if (schreibfehler) {
+        QString error;
+        if (writeError) {
             // A file size limit makes the write fail after a successful open.
-            rlimit alt{};
-            QCOMPARE(getrlimit(RLIMIT_FSIZE, &alt), 0);
-            rlimit klein = alt;
-            klein.rlim_cur = 16;
-            const auto signalAlt = std::signal(SIGXFSZ, SIG_IGN);
-            QCOMPARE(setrlimit(RLIMIT_FSIZE, &klein), 0);
-            fehler = fehlerVon([&] { form->SpeedButtonEnglischClick(form->SpeedButtonEnglisch); });
-            setrlimit(RLIMIT_FSIZE, &alt);
-            std::signal(SIGXFSZ, signalAlt);
-            QVERIFY2(fehler.contains(meldung), qPrintable(fehler));
+            rlimit old{};
+            QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+            rlimit small = old;
+            small.rlim_cur = 16;
+            const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+            error = errorOf([&] { form->SpeedButtonEnglischClick(form->SpeedButtonEnglisch); });
+            setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, previousHandler);
+            QVERIFY2(error.contains(message), qPrintable(error));
         } else {
-            const QByteArray mitKonsole = qgetenv("PATH");
-            qputenv("PATH", pfadOhneKonsole);
+            const QByteArray pathWithKonsole = qgetenv("PATH");
+            qputenv("PATH", pathWithoutKonsole);
             if (!QStandardPaths::findExecutable(u"konsole"_s).isEmpty()) {
-                qputenv("PATH", mitKonsole);
+                qputenv("PATH", pathWithKonsole);
                 QSKIP("this machine has a konsole of its own on PATH");
             }
-            fehler = fehlerVon([&] { form->SpeedButtonEnglischClick(form->SpeedButtonEnglisch); });
-            qputenv("PATH", mitKonsole);
-            QCOMPARE(fehler, meldung);
+            error = errorOf([&] { form->SpeedButtonEnglischClick(form->SpeedButtonEnglisch); });
+            qputenv("PATH", pathWithKonsole);
+            QCOMPARE(error, message);
         }
-        pruefeSprache(*form, u"de"_s);
+        checkLanguage(*form, u"de"_s);
         QCOMPARE(QString::fromStdString(form->state.Sprache), u"en"_s);
         QCOMPARE(QString::fromStdString(form->state.SpracheAlt), u"de"_s);
 
         form->SpeedButtonEnglisch->click();
-        pruefeSprache(*form, u"en"_s);
+        checkLanguage(*form, u"en"_s);
         QCOMPARE(marker(), u"en"_s);
         QCOMPARE(QString::fromStdString(form->state.SpracheAlt), u"en"_s);
-        QTRY_VERIFY(chmodGestartet(*konsole));
+        QTRY_VERIFY(chmodStarted(*konsole));
         QCOMPARE(dialogs->shown, QStringList{});
     }
 
     // The script cannot be created: the German message, then the program ends,
     // at start before any caption is put, on a switch with the old captions.
-    void skriptNichtAnlegbar_data()
+    void scriptCannotBeCreated_data()
     {
-        QTest::addColumn<bool>("wechsel");
-        QTest::addColumn<QString>("sprache");
+        QTest::addColumn<bool>("switchTo");
+        QTest::addColumn<QString>("language");
         QTest::newRow("at start") << false << u"entwurf"_s;
         QTest::newRow("on a switch") << true << u"nl"_s;
     }
-    void skriptNichtAnlegbar()
+    void scriptCannotBeCreated()
     {
-        QFETCH(bool, wechsel);
-        QFETCH(QString, sprache);
-        if (wechsel)
-            starten("nl");
-        skriptVersperren();
-        if (wechsel)
+        QFETCH(bool, switchTo);
+        QFETCH(QString, language);
+        if (switchTo)
+            startProgram("nl");
+        blockScript();
+        if (switchTo)
             QVERIFY_THROWS_EXCEPTION(ProgramEnded,
                                      form->SpeedButtonEnglischClick(form->SpeedButtonEnglisch));
         else
@@ -363,7 +363,7 @@ private Q_SLOTS:
         QCOMPARE(dialogs->shown,
                  QStringList{u"message||PiSi-Skript.sh kann nicht anlegen werden! "
                              u"Bitte Verzeichnisse und Rechte prüfen!"_s});
-        pruefeSprache(*form, sprache);
+        checkLanguage(*form, language);
     }
 
     // The caption step on its own: the exact codes only; "ge" counts as German,
@@ -371,7 +371,7 @@ private Q_SLOTS:
     void codes_data()
     {
         QTest::addColumn<QByteArray>("code");
-        QTest::addColumn<QString>("sprache");
+        QTest::addColumn<QString>("language");
         QTest::newRow("ge") << "ge"_ba << u"de"_s;
         QTest::newRow("DE") << "DE"_ba << u"entwurf"_s;
         QTest::newRow("e") << "e"_ba << u"entwurf"_s;
@@ -381,77 +381,77 @@ private Q_SLOTS:
     void codes()
     {
         QFETCH(QByteArray, code);
-        QFETCH(QString, sprache);
-        Beschriftung::setzen(*form, code.toStdString());
-        pruefeSprache(*form, sprache);
+        QFETCH(QString, language);
+        Captions::apply(*form, code.toStdString());
+        checkLanguage(*form, language);
     }
 
     // The characters that are easy to get wrong, by code point.
-    void zeichen_data()
+    void character_data()
     {
         QTest::addColumn<QByteArray>("code");
         QTest::newRow("de") << "de"_ba;
         QTest::newRow("en") << "en"_ba;
         QTest::newRow("nl") << "nl"_ba;
     }
-    void zeichen()
+    void character()
     {
         QFETCH(QByteArray, code);
-        starten(code);
-        const Texte jetzt = texte(*form);
-        QSet<QString> mitGedankenstrich, mitTrema, mitDoppelblank;
-        for (auto it = jetzt.cbegin(); it != jetzt.cend(); ++it) {
+        startProgram(code);
+        const Texts current = texts(*form);
+        QSet<QString> withDash, withDiaeresis, withDoubleBlank;
+        for (auto it = current.cbegin(); it != current.cend(); ++it) {
             const QString &text = it.value();
             QVERIFY2(text.trimmed() == text, qPrintable(it.key()));
             if (text.contains(QChar(0x2013)))
-                mitGedankenstrich << it.key();
+                withDash << it.key();
             if (text.contains(QChar(0x00EF)))
-                mitTrema << it.key();
+                withDiaeresis << it.key();
             if (text.contains(u"  "_s))
-                mitDoppelblank << it.key();
+                withDoubleBlank << it.key();
             for (const QChar c : text)
                 QVERIFY2(c.unicode() < 0x80 || c.unicode() == 0x2013 || c.unicode() == 0xEF,
                          qPrintable(it.key()));
         }
         if (code != "nl") {
-            QCOMPARE(mitGedankenstrich, QSet<QString>{});
-            QCOMPARE(mitTrema, QSet<QString>{});
-            QCOMPARE(mitDoppelblank, QSet<QString>{});
+            QCOMPARE(withDash, QSet<QString>{});
+            QCOMPARE(withDiaeresis, QSet<QString>{});
+            QCOMPARE(withDoubleBlank, QSet<QString>{});
             return;
         }
-        QCOMPARE(mitGedankenstrich,
+        QCOMPARE(withDash,
                  (QSet<QString>{u"BitBtnSR.hint"_s, u"BitBtnInfo.hint"_s, u"BitBtnIT.hint"_s,
                                 u"BitBtnRM.hint"_s, u"BitBtnLN.hint"_s, u"BitBtnCHECK.hint"_s}));
-        QCOMPARE(jetzt[u"BitBtnSR.hint"_s].indexOf(QChar(0x2013)), 14);
-        QVERIFY(jetzt[u"BitBtnREINSTALL.hint"_s].contains(u"reinstalleren - pakketnaam"_s));
-        QVERIFY(jetzt[u"BitBtnLU.hint"_s].contains(u"(pisi lu) - eerder"_s));
-        QCOMPARE(mitTrema, (QSet<QString>{u"BitBtnLI.caption"_s, u"BitBtnLI.hint"_s}));
-        QCOMPARE(jetzt[u"BitBtnLI.caption"_s].at(2).unicode(), 0xEF);
-        QCOMPARE(mitDoppelblank, QSet<QString>{u"BitBtnClean.hint"_s});
-        QCOMPARE(jetzt[u"BitBtnClean.hint"_s],
+        QCOMPARE(current[u"BitBtnSR.hint"_s].indexOf(QChar(0x2013)), 14);
+        QVERIFY(current[u"BitBtnREINSTALL.hint"_s].contains(u"reinstalleren - pakketnaam"_s));
+        QVERIFY(current[u"BitBtnLU.hint"_s].contains(u"(pisi lu) - eerder"_s));
+        QCOMPARE(withDiaeresis, (QSet<QString>{u"BitBtnLI.caption"_s, u"BitBtnLI.hint"_s}));
+        QCOMPARE(current[u"BitBtnLI.caption"_s].at(2).unicode(), 0xEF);
+        QCOMPARE(withDoubleBlank, QSet<QString>{u"BitBtnClean.hint"_s});
+        QCOMPARE(current[u"BitBtnClean.hint"_s],
                  u"Vergrendeling van softwarebronnen  verwijderen (pisi clean)"_s);
     }
 
     // The commands' prompts follow the language of the last switch.
-    void abfrageNachWechsel_data()
+    void promptAfterSwitch_data()
     {
-        QTest::addColumn<QString>("flagge");
-        QTest::addColumn<QString>("abfrage");
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<QString>("prompt");
         QTest::newRow("nl") << u"SpeedButtonNiederlaendisch"_s
                             << u"Bij deze functie dient een pakketnaam ingevoerd te worden!\rpackage-name:"_s;
         QTest::newRow("en") << u"SpeedButtonEnglisch"_s
                             << u"This function must be a package name must be entered!\rpackage-name:"_s;
     }
-    void abfrageNachWechsel()
+    void promptAfterSwitch()
     {
-        QFETCH(QString, flagge);
-        QFETCH(QString, abfrage);
-        starten("de");
-        form->findChild<QAbstractButton *>(flagge)->click();
+        QFETCH(QString, flag);
+        QFETCH(QString, prompt);
+        startProgram("de");
+        form->findChild<QAbstractButton *>(flag)->click();
         form->BitBtnSR->click();
-        QCOMPARE(dialogs->shown, QStringList{u"input||"_s + abfrage + u'|'});
+        QCOMPARE(dialogs->shown, QStringList{u"input||"_s + prompt + u'|'});
     }
 };
 
-QTEST_MAIN(TestBeschriftung)
+QTEST_MAIN(TestCaptions)
 #include "test_captions.moc"

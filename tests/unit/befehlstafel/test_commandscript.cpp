@@ -20,7 +20,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-std::string_view ansicht(const QByteArray &b)
+std::string_view view(const QByteArray &b)
 {
     return {b.constData(), static_cast<std::size_t>(b.size())};
 }
@@ -32,19 +32,19 @@ QByteArray bytes(const std::string &s)
 
 // No marker gives a null array; since that compares equal to "", the tests
 // that expect an empty code check has_value() as well.
-QByteArray ergebnis(const std::optional<std::string> &code)
+QByteArray result(const std::optional<std::string> &code)
 {
     return code ? bytes(*code) : QByteArray();
 }
 
-void schreiben(const char *path, const QByteArray &inhalt)
+void writeTo(const char *path, const QByteArray &content)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(inhalt.constData(), inhalt.size());
+    out.write(content.constData(), content.size());
     QVERIFY(out.good());
 }
 
-int offeneDeskriptoren()
+int openDescriptorCount()
 {
     int n = 0;
     for (int fd = 0; fd < 1024; ++fd)
@@ -52,34 +52,34 @@ int offeneDeskriptoren()
     return n;
 }
 
-void nichts(int) {}
+void nothing(int) {}
 
 } // namespace
 
-class TestBefehlsskript : public QObject
+class TestCommandScript : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void skriptText_data();
-    void skriptText();
+    void scriptText_data();
+    void scriptText();
     void marker_data();
     void marker();
-    void markerInStuecken_data() { marker_data(); }
-    void markerInStuecken();
-    void dateiOeffnen_data();
-    void dateiOeffnen();
-    void grosseDatei();
+    void markerInPieces_data() { marker_data(); }
+    void markerInPieces();
+    void openFile_data();
+    void openFile();
+    void bigFile();
     void hugeSparseFile();
-    void lesefehler();
-    void unterbrochenesLesen();
-    void umgebung_data();
-    void umgebung();
-    void entscheidung_data();
-    void entscheidung();
+    void readError();
+    void interruptedRead();
+    void environment_data();
+    void environment();
+    void decision_data();
+    void decision();
 };
 
-void TestBefehlsskript::skriptText_data()
+void TestCommandScript::scriptText_data()
 {
     QTest::addColumn<QByteArray>("code");
     QTest::newRow("de") << QByteArray("de");
@@ -89,10 +89,10 @@ void TestBefehlsskript::skriptText_data()
     QTest::newRow("printable odd code") << QByteArray("$(");
 }
 
-void TestBefehlsskript::skriptText()
+void TestCommandScript::scriptText()
 {
     QFETCH(QByteArray, code);
-    const QByteArray erwartet = QByteArray("#!/bin/bash\n"
+    const QByteArray expected = QByteArray("#!/bin/bash\n"
                                            "# 13.01.2010 - 60!   ><>   Sprache=")
         + code
         + "\n"
@@ -106,20 +106,20 @@ void TestBefehlsskript::skriptText()
           "sudo pisi $2 $3 $4\n"
           "fi\n"
           "echo \"Ende PiSi-Skript   ><>\"\n";
-    const std::string skript = text(ansicht(code));
-    QCOMPARE(bytes(skript), erwartet);
+    const std::string script = text(view(code));
+    QCOMPARE(bytes(script), expected);
 
     // What is written is read back unchanged at the next start.
     MarkerReader reader;
-    reader.feed(skript);
+    reader.feed(script);
     QVERIFY(reader.code());
     QCOMPARE(bytes(*reader.code()), code);
 }
 
-void TestBefehlsskript::marker_data()
+void TestCommandScript::marker_data()
 {
-    QTest::addColumn<QByteArray>("inhalt");
-    QTest::addColumn<bool>("gefunden");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("found");
     QTest::addColumn<QByteArray>("code");
 
     QTest::newRow("kein Marker") << QByteArray("#!/bin/bash\necho Sprache\n") << false << QByteArray();
@@ -155,37 +155,37 @@ void TestBefehlsskript::marker_data()
     QTest::newRow("tab") << QByteArray("Sprache=d\t\n") << false << QByteArray();
 }
 
-void TestBefehlsskript::marker()
+void TestCommandScript::marker()
 {
-    QFETCH(QByteArray, inhalt);
-    QFETCH(bool, gefunden);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, found);
     QFETCH(QByteArray, code);
     MarkerReader reader;
-    reader.feed(ansicht(inhalt));
-    QCOMPARE(reader.code().has_value(), gefunden);
-    if (gefunden)
-        QCOMPARE(ergebnis(reader.code()), code);
+    reader.feed(view(content));
+    QCOMPARE(reader.code().has_value(), found);
+    if (found)
+        QCOMPARE(result(reader.code()), code);
 }
 
-void TestBefehlsskript::markerInStuecken()
+void TestCommandScript::markerInPieces()
 {
-    QFETCH(QByteArray, inhalt);
-    QFETCH(bool, gefunden);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, found);
     QFETCH(QByteArray, code);
-    for (qsizetype groesse = 1; groesse <= 9; ++groesse) {
+    for (qsizetype size = 1; size <= 9; ++size) {
         MarkerReader reader;
-        for (qsizetype i = 0; i < inhalt.size(); i += groesse)
-            reader.feed(ansicht(inhalt.mid(i, groesse)));
-        QVERIFY2(reader.code().has_value() == gefunden, qPrintable(u"chunk size %1"_s.arg(groesse)));
-        if (gefunden)
-            QCOMPARE(ergebnis(reader.code()), code);
+        for (qsizetype i = 0; i < content.size(); i += size)
+            reader.feed(view(content.mid(i, size)));
+        QVERIFY2(reader.code().has_value() == found, qPrintable(u"chunk size %1"_s.arg(size)));
+        if (found)
+            QCOMPARE(result(reader.code()), code);
     }
 }
 
-void TestBefehlsskript::dateiOeffnen_data()
+void TestCommandScript::openFile_data()
 {
-    QTest::addColumn<QByteArray>("eintrag");
-    QTest::addColumn<bool>("geoeffnet");
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<bool>("opened");
     QTest::addColumn<QByteArray>("code");
     QTest::newRow("fehlt") << QByteArray("fehlt") << false << QByteArray();
     QTest::newRow("Datei") << QByteArray("datei") << true << QByteArray("nl");
@@ -195,44 +195,44 @@ void TestBefehlsskript::dateiOeffnen_data()
     QTest::newRow("Verzeichnis") << QByteArray("ordner") << false << QByteArray();
 }
 
-void TestBefehlsskript::dateiOeffnen()
+void TestCommandScript::openFile()
 {
-    QFETCH(QByteArray, eintrag);
-    QFETCH(bool, geoeffnet);
+    QFETCH(QByteArray, entry);
+    QFETCH(bool, opened);
     QFETCH(QByteArray, code);
-    const char *const pfad = "/tmp/PiSi-Skript.sh";
-    if (::unlink(pfad) != 0)
-        ::rmdir(pfad);
-    if (eintrag == "datei") {
-        schreiben(pfad, "x\n# Sprache=nl\n");
-    } else if (eintrag == "ohne") {
-        schreiben(pfad, "#!/bin/bash\n");
-    } else if (eintrag == "link") {
-        schreiben("/tmp/ziel", "# Sprache=nl\n");
-        QCOMPARE(::symlink("/tmp/ziel", pfad), 0);
-    } else if (eintrag == "ordner") {
-        QCOMPARE(::mkdir(pfad, 0755), 0);
-    } else if (eintrag == "fifo") {
-        QCOMPARE(::mkfifo(pfad, 0644), 0);
+    const char *const path = "/tmp/PiSi-Skript.sh";
+    if (::unlink(path) != 0)
+        ::rmdir(path);
+    if (entry == "datei") {
+        writeTo(path, "x\n# Sprache=nl\n");
+    } else if (entry == "ohne") {
+        writeTo(path, "#!/bin/bash\n");
+    } else if (entry == "link") {
+        writeTo("/tmp/ziel", "# Sprache=nl\n");
+        QCOMPARE(::symlink("/tmp/ziel", path), 0);
+    } else if (entry == "ordner") {
+        QCOMPARE(::mkdir(path, 0755), 0);
+    } else if (entry == "fifo") {
+        QCOMPARE(::mkfifo(path, 0644), 0);
     }
 
-    const int vorher = offeneDeskriptoren();
+    const int before = openDescriptorCount();
     // A reader that blocked on a FIFO is set free by opening its other end,
     // so a fault fails here instead of hanging the run.
-    auto lesen = std::async(std::launch::async, [pfad] { return markerLesen(pfad); });
-    if (lesen.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
-        ::close(::open(pfad, O_WRONLY));
-        lesen.wait();
+    auto fileContent = std::async(std::launch::async, [path] { return readMarker(path); });
+    if (fileContent.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ::close(::open(path, O_WRONLY));
+        fileContent.wait();
         QFAIL("reading blocked");
     }
-    const Gelesen g = lesen.get();
-    QCOMPARE(g.geoeffnet, geoeffnet);
+    const ReadResult g = fileContent.get();
+    QCOMPARE(g.opened, opened);
     QCOMPARE(g.code.has_value(), !code.isEmpty());
-    QCOMPARE(ergebnis(g.code), code);
-    QCOMPARE(offeneDeskriptoren(), vorher);
+    QCOMPARE(result(g.code), code);
+    QCOMPARE(openDescriptorCount(), before);
 }
 
-void TestBefehlsskript::grosseDatei()
+void TestCommandScript::bigFile()
 {
     // One line of 20 MB without a line end; the first marker straddles the
     // 64 KiB read size, the second one in the same line does not count.
@@ -245,12 +245,12 @@ void TestBefehlsskript::grosseDatei()
         out << "Sprache=de";
         QVERIFY(out.good());
     }
-    const Gelesen g = markerLesen("/tmp/gross");
-    QVERIFY(g.geoeffnet);
-    QCOMPARE(ergebnis(g.code), QByteArray("nl"));
+    const ReadResult g = readMarker("/tmp/gross");
+    QVERIFY(g.opened);
+    QCOMPARE(result(g.code), QByteArray("nl"));
 }
 
-void TestBefehlsskript::hugeSparseFile()
+void TestCommandScript::hugeSparseFile()
 {
     // A sparse file far larger than any script: only the first MaxReadBytes
     // are read, as if the file capd there. The marker whose code straddles
@@ -266,22 +266,22 @@ void TestBefehlsskript::hugeSparseFile()
         QCOMPARE(::ftruncate(fd, off_t(1) << 40), 0); // 1 TiB
         ::close(fd);
     }
-    const Gelesen g = markerLesen("/tmp/huge");
+    const ReadResult g = readMarker("/tmp/huge");
     ::unlink("/tmp/huge");
-    QVERIFY(g.geoeffnet);
-    QCOMPARE(ergebnis(g.code), QByteArray("e"));
+    QVERIFY(g.opened);
+    QCOMPARE(result(g.code), QByteArray("e"));
     QVERIFY(MaxReadBytes >= std::size_t(100) * 1000 * 1000);
 }
 
-void TestBefehlsskript::lesefehler()
+void TestCommandScript::readError()
 {
     QCOMPARE(::mkdir("/tmp/verzeichnis", 0755), 0);
     const int fd = ::open("/tmp/verzeichnis", O_RDONLY | O_DIRECTORY);
     QVERIFY(fd >= 0);
     try {
-        markerLesen(fd, "/tmp/verzeichnis");
+        readMarker(fd, "/tmp/verzeichnis");
         QFAIL("no error for a failed read");
-    } catch (const Befta::Fehler &f) {
+    } catch (const Befta::Error &f) {
         const QByteArray text = f.what();
         QVERIFY2(text.contains("/tmp/verzeichnis"), f.what());
         QVERIFY2(text.contains(std::strerror(EISDIR)), f.what());
@@ -291,91 +291,91 @@ void TestBefehlsskript::lesefehler()
     ::close(fd);
 }
 
-void TestBefehlsskript::unterbrochenesLesen()
+void TestCommandScript::interruptedRead()
 {
     // A signal without SA_RESTART makes a read that waits on a pipe return
     // EINTR; that must not end the read.
-    struct sigaction neu {}, alt {};
-    neu.sa_handler = nichts;
-    QCOMPARE(::sigaction(SIGUSR1, &neu, &alt), 0);
-    int rohr[2];
-    QCOMPARE(::pipe(rohr), 0);
-    const pthread_t leser = ::pthread_self();
-    std::thread schreiber([&] {
+    struct sigaction current {}, old {};
+    current.sa_handler = nothing;
+    QCOMPARE(::sigaction(SIGUSR1, &current, &old), 0);
+    int channel[2];
+    QCOMPARE(::pipe(channel), 0);
+    const pthread_t reader = ::pthread_self();
+    std::thread writer([&] {
         for (int i = 0; i < 5; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            ::pthread_kill(leser, SIGUSR1);
+            ::pthread_kill(reader, SIGUSR1);
         }
-        const char inhalt[] = "Sprache=nl\n";
-        (void)!::write(rohr[1], inhalt, sizeof inhalt - 1);
-        ::close(rohr[1]);
+        const char content[] = "Sprache=nl\n";
+        (void)!::write(channel[1], content, sizeof content - 1);
+        ::close(channel[1]);
     });
     std::optional<std::string> code;
-    bool geworfen = false;
+    bool thrown = false;
     try {
-        code = markerLesen(rohr[0], "pipe");
-    } catch (const Befta::Fehler &) {
-        geworfen = true;
+        code = readMarker(channel[0], "pipe");
+    } catch (const Befta::Error &) {
+        thrown = true;
     }
-    schreiber.join();
-    ::close(rohr[0]);
-    ::sigaction(SIGUSR1, &alt, nullptr);
-    QVERIFY(!geworfen);
-    QCOMPARE(ergebnis(code), QByteArray("nl"));
+    writer.join();
+    ::close(channel[0]);
+    ::sigaction(SIGUSR1, &old, nullptr);
+    QVERIFY(!thrown);
+    QCOMPARE(result(code), QByteArray("nl"));
 }
 
-void TestBefehlsskript::umgebung_data()
+void TestCommandScript::environment_data()
 {
     // A null value leaves the variable unset; "" sets it empty.
     QTest::addColumn<QByteArray>("lcAll");
     QTest::addColumn<QByteArray>("lcMessages");
     QTest::addColumn<QByteArray>("lang");
-    QTest::addColumn<QByteArray>("sprache");
-    const QByteArray weg;
-    const QByteArray leer("");
+    QTest::addColumn<QByteArray>("language");
+    const QByteArray remover;
+    const QByteArray empty("");
 
-    QTest::newRow("nichts gesetzt") << weg << weg << weg << QByteArray("en");
-    QTest::newRow("alle leer") << leer << leer << leer << QByteArray("en");
-    QTest::newRow("LANG de") << weg << weg << QByteArray("de_DE.UTF-8") << QByteArray("de");
-    QTest::newRow("LANG nl genau") << weg << weg << QByteArray("nl") << QByteArray("nl");
-    QTest::newRow("LC_ALL C vor LANG de") << QByteArray("C") << weg << QByteArray("de_DE.UTF-8")
+    QTest::newRow("nichts gesetzt") << remover << remover << remover << QByteArray("en");
+    QTest::newRow("alle leer") << empty << empty << empty << QByteArray("en");
+    QTest::newRow("LANG de") << remover << remover << QByteArray("de_DE.UTF-8") << QByteArray("de");
+    QTest::newRow("LANG nl genau") << remover << remover << QByteArray("nl") << QByteArray("nl");
+    QTest::newRow("LC_ALL C vor LANG de") << QByteArray("C") << remover << QByteArray("de_DE.UTF-8")
                                           << QByteArray("en");
-    QTest::newRow("LC_ALL C vor LC_MESSAGES de") << QByteArray("C") << QByteArray("de") << weg
+    QTest::newRow("LC_ALL C vor LC_MESSAGES de") << QByteArray("C") << QByteArray("de") << remover
                                                  << QByteArray("en");
-    QTest::newRow("LC_ALL leer") << leer << weg << QByteArray("nl_NL.UTF-8") << QByteArray("nl");
-    QTest::newRow("LC_MESSAGES vor LANG") << weg << QByteArray("nl_NL") << QByteArray("de_DE")
+    QTest::newRow("LC_ALL leer") << empty << remover << QByteArray("nl_NL.UTF-8") << QByteArray("nl");
+    QTest::newRow("LC_MESSAGES vor LANG") << remover << QByteArray("nl_NL") << QByteArray("de_DE")
                                           << QByteArray("nl");
-    QTest::newRow("LC_ALL vor LC_MESSAGES") << QByteArray("de_AT") << QByteArray("nl") << weg
+    QTest::newRow("LC_ALL vor LC_MESSAGES") << QByteArray("de_AT") << QByteArray("nl") << remover
                                             << QByteArray("de");
-    QTest::newRow("LC_MESSAGES leer") << weg << leer << QByteArray("de") << QByteArray("de");
-    QTest::newRow("gross") << weg << weg << QByteArray("DE_de") << QByteArray("en");
-    QTest::newRow("ein Zeichen") << weg << weg << QByteArray("d") << QByteArray("en");
-    QTest::newRow("POSIX") << QByteArray("POSIX") << weg << weg << QByteArray("en");
-    QTest::newRow("kein UTF-8") << weg << weg << QByteArray("\xff\xfe") << QByteArray("en");
+    QTest::newRow("LC_MESSAGES leer") << remover << empty << QByteArray("de") << QByteArray("de");
+    QTest::newRow("gross") << remover << remover << QByteArray("DE_de") << QByteArray("en");
+    QTest::newRow("ein Zeichen") << remover << remover << QByteArray("d") << QByteArray("en");
+    QTest::newRow("POSIX") << QByteArray("POSIX") << remover << remover << QByteArray("en");
+    QTest::newRow("kein UTF-8") << remover << remover << QByteArray("\xff\xfe") << QByteArray("en");
 }
 
-void TestBefehlsskript::umgebung()
+void TestCommandScript::environment()
 {
     QFETCH(QByteArray, lcAll);
     QFETCH(QByteArray, lcMessages);
     QFETCH(QByteArray, lang);
-    QFETCH(QByteArray, sprache);
-    const std::pair<const char *, QByteArray> variablen[] = {
+    QFETCH(QByteArray, language);
+    const std::pair<const char *, QByteArray> variables[] = {
         {"LC_ALL", lcAll}, {"LC_MESSAGES", lcMessages}, {"LANG", lang}};
-    for (const auto &[name, wert] : variablen) {
-        if (wert.isNull())
+    for (const auto &[name, value] : variables) {
+        if (value.isNull())
             qunsetenv(name);
         else
-            qputenv(name, wert);
+            qputenv(name, value);
     }
-    QCOMPARE(bytes(spracheAusUmgebung()), sprache);
+    QCOMPARE(bytes(languageFromEnvironment()), language);
 }
 
-void TestBefehlsskript::entscheidung_data()
+void TestCommandScript::decision_data()
 {
-    QTest::addColumn<QByteArray>("sprache");
-    QTest::addColumn<QByteArray>("alt");
-    QTest::addColumn<bool>("schreiben");
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QByteArray>("previous");
+    QTest::addColumn<bool>("written");
     QTest::newRow("erster Start") << QByteArray("ge") << QByteArray("ge") << true;
     QTest::newRow("nicht lesbar") << QByteArray("de") << QByteArray("..") << true;
     QTest::newRow("gleich") << QByteArray("de") << QByteArray("de") << false;
@@ -384,13 +384,13 @@ void TestBefehlsskript::entscheidung_data()
     QTest::newRow("Gross und klein") << QByteArray("nl") << QByteArray("NL") << true;
 }
 
-void TestBefehlsskript::entscheidung()
+void TestCommandScript::decision()
 {
-    QFETCH(QByteArray, sprache);
-    QFETCH(QByteArray, alt);
-    QFETCH(bool, schreiben);
-    QCOMPARE(mussSchreiben(ansicht(sprache), ansicht(alt)), schreiben);
+    QFETCH(QByteArray, language);
+    QFETCH(QByteArray, previous);
+    QFETCH(bool, written);
+    QCOMPARE(mustWrite(view(language), view(previous)), written);
 }
 
-QTEST_GUILESS_MAIN(TestBefehlsskript)
+QTEST_GUILESS_MAIN(TestCommandScript)
 #include "test_commandscript.moc"

@@ -15,26 +15,26 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString Skript = u"/tmp/./PiSi-Skript.sh"_s;
-const std::optional<QString> Abbruch = std::nullopt;
+const QString Script = u"/tmp/./PiSi-Skript.sh"_s;
+const std::optional<QString> Cancelled = std::nullopt;
 
-QStringList skriptAufruf(const QStringList &argumente)
+QStringList scriptCall(const QStringList &arguments)
 {
-    return QStringList{u"--noclose"_s, u"-e"_s, Skript} + argumente;
+    return QStringList{u"--noclose"_s, u"-e"_s, Script} + arguments;
 }
 
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
-class TestHauptfenster : public QObject
+class TestMainWindow : public QObject
 {
     Q_OBJECT
 
 private:
     TFormBefehlstafel *form = nullptr;
 
-    QPushButton *button(const QString &name) const
+    QPushButton *buttonNamed(const QString &name) const
     {
         auto *result = form->findChild<QPushButton *>(name);
         if (!result)
@@ -186,14 +186,14 @@ private Q_SLOTS:
 
     void commands_data()
     {
-        QTest::addColumn<QString>("sprache");
-        QTest::addColumn<QString>("knopf");
-        QTest::addColumn<QString>("feld");
-        QTest::addColumn<QList<std::optional<QString>>>("eingaben");
-        QTest::addColumn<QList<bool>>("antworten");
-        QTest::addColumn<QStringList>("argumente");  // empty: no terminal
-        QTest::addColumn<QString>("feldDanach");
-        QTest::addColumn<QStringList>("dialoge");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QList<std::optional<QString>>>("inputs");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QStringList>("arguments");  // empty: no terminal
+        QTest::addColumn<QString>("fieldAfter");
+        QTest::addColumn<QStringList>("dialogs");
 
         using Inputs = QList<std::optional<QString>>;
         const QString namePrompt = u"input||Bei dieser Funktion muss ein PaketName eingegeben sein!\rPaketName:|"_s;
@@ -203,44 +203,44 @@ private Q_SLOTS:
         const QString removal = u"information|Information|Soll Programm wirklich geloescht werden?"_s;
 
         const struct {
-            const char *knopf, *argumente;
+            const char *button, *arguments;
         } plain[] = {{"BitBtnHilfe", "0 ?"}, {"BitBtnLR", "0 lr"},     {"BitBtnUR", "1 ur"},
                      {"BitBtnClean", "1 clean"}, {"BitBtnLU", "0 lu"}, {"BitBtnUP", "1 up"},
                      {"BitBtnLI", "0 li"},   {"BitBtnCHECK", "1 check"}};
         for (const auto &row : plain) {
             // The field is ignored by these commands and keeps its text.
-            QTest::newRow(row.knopf) << u"de"_s << QString::fromLatin1(row.knopf) << u"mc"_s << Inputs{}
+            QTest::newRow(row.button) << u"de"_s << QString::fromLatin1(row.button) << u"mc"_s << Inputs{}
                                      << QList<bool>{}
-                                     << skriptAufruf(QString::fromLatin1(row.argumente).split(u' '))
+                                     << scriptCall(QString::fromLatin1(row.arguments).split(u' '))
                                      << u"mc"_s << QStringList{};
         }
 
         QTest::newRow("SR asks, mc entered") << u"de"_s << u"BitBtnSR"_s << QString() << Inputs{u"mc"_s}
-                                             << QList<bool>{} << skriptAufruf({u"0"_s, u"sr"_s, u"mc"_s})
+                                             << QList<bool>{} << scriptCall({u"0"_s, u"sr"_s, u"mc"_s})
                                              << u"mc"_s << QStringList{namePrompt};
-        QTest::newRow("SR asks, cancelled") << u"de"_s << u"BitBtnSR"_s << QString() << Inputs{Abbruch}
+        QTest::newRow("SR asks, cancelled") << u"de"_s << u"BitBtnSR"_s << QString() << Inputs{Cancelled}
                                             << QList<bool>{} << QStringList{} << QString()
                                             << QStringList{namePrompt};
         QTest::newRow("SR asks, left empty") << u"de"_s << u"BitBtnSR"_s << QString() << Inputs{QString()}
                                              << QList<bool>{} << QStringList{} << QString()
                                              << QStringList{namePrompt};
         QTest::newRow("Info with name") << u"de"_s << u"BitBtnInfo"_s << u"mc"_s << Inputs{} << QList<bool>{}
-                                        << skriptAufruf({u"0"_s, u"info"_s, u"mc"_s}) << u"mc"_s
+                                        << scriptCall({u"0"_s, u"info"_s, u"mc"_s}) << u"mc"_s
                                         << QStringList{};
         QTest::newRow("IT with name") << u"de"_s << u"BitBtnIT"_s << u"mc"_s << Inputs{} << QList<bool>{}
-                                      << skriptAufruf({u"1"_s, u"it"_s, u"mc"_s}) << u"mc"_s << QStringList{};
+                                      << scriptCall({u"1"_s, u"it"_s, u"mc"_s}) << u"mc"_s << QStringList{};
         QTest::newRow("REINSTALL two words") << u"de"_s << u"BitBtnREINSTALL"_s << u"a b"_s << Inputs{}
                                              << QList<bool>{}
-                                             << skriptAufruf({u"1"_s, u"it"_s, u"a"_s, u"b"_s, u"--reinstall"_s})
+                                             << scriptCall({u"1"_s, u"it"_s, u"a"_s, u"b"_s, u"--reinstall"_s})
                                              << u"a b"_s << QStringList{};
         QTest::newRow("IT quoted name is one word")
             << u"de"_s << u"BitBtnIT"_s << u"'a b'"_s << Inputs{} << QList<bool>{}
-            << skriptAufruf({u"1"_s, u"it"_s, u"a b"_s}) << u"'a b'"_s << QStringList{};
+            << scriptCall({u"1"_s, u"it"_s, u"a b"_s}) << u"'a b'"_s << QStringList{};
         QTest::newRow("blanks only count as a name")
             << u"de"_s << u"BitBtnSR"_s << u"   "_s << Inputs{} << QList<bool>{}
-            << skriptAufruf({u"0"_s, u"sr"_s}) << u"   "_s << QStringList{};
+            << scriptCall({u"0"_s, u"sr"_s}) << u"   "_s << QStringList{};
         QTest::newRow("RM confirmed") << u"de"_s << u"BitBtnRM"_s << u"mc"_s << Inputs{} << QList<bool>{true}
-                                      << skriptAufruf({u"1"_s, u"rm"_s, u"mc"_s}) << u"mc"_s
+                                      << scriptCall({u"1"_s, u"rm"_s, u"mc"_s}) << u"mc"_s
                                       << QStringList{removal};
         QTest::newRow("RM not confirmed") << u"de"_s << u"BitBtnRM"_s << u"mc"_s << Inputs{}
                                           << QList<bool>{false} << QStringList{} << u"mc"_s
@@ -249,30 +249,30 @@ private Q_SLOTS:
             << u"de"_s << u"BitBtnRM"_s << QString() << Inputs{u"mc"_s} << QList<bool>{false} << QStringList{}
             << u"mc"_s << QStringList{namePrompt, removal};
         QTest::newRow("LN date") << u"de"_s << u"BitBtnLN"_s << u"mc"_s << Inputs{u"2010-01-13"_s}
-                                 << QList<bool>{} << skriptAufruf({u"0"_s, u"ln"_s, u"-s2010-01-13"_s})
+                                 << QList<bool>{} << scriptCall({u"0"_s, u"ln"_s, u"-s2010-01-13"_s})
                                  << u"mc"_s << QStringList{datePrompt};
         QTest::newRow("LN unchecked date") << u"de"_s << u"BitBtnLN"_s << QString() << Inputs{u"13.01.2010"_s}
-                                           << QList<bool>{} << skriptAufruf({u"0"_s, u"ln"_s, u"-s13.01.2010"_s})
+                                           << QList<bool>{} << scriptCall({u"0"_s, u"ln"_s, u"-s13.01.2010"_s})
                                            << QString() << QStringList{datePrompt};
         QTest::newRow("LN empty") << u"de"_s << u"BitBtnLN"_s << QString() << Inputs{QString()} << QList<bool>{}
                                   << QStringList{} << QString() << QStringList{datePrompt};
-        QTest::newRow("LN cancelled") << u"de"_s << u"BitBtnLN"_s << QString() << Inputs{Abbruch}
+        QTest::newRow("LN cancelled") << u"de"_s << u"BitBtnLN"_s << QString() << Inputs{Cancelled}
                                       << QList<bool>{} << QStringList{} << QString() << QStringList{datePrompt};
         QTest::newRow("Konsole") << u"de"_s << u"BitBtnKonsole"_s << u"mc"_s << Inputs{} << QList<bool>{}
                                  << QStringList{u"--noclose"_s} << u"mc"_s << QStringList{};
 
         QTest::newRow("en prompt") << u"en"_s << u"BitBtnIT"_s << QString() << Inputs{u"mc"_s} << QList<bool>{}
-                                   << skriptAufruf({u"1"_s, u"it"_s, u"mc"_s}) << u"mc"_s
+                                   << scriptCall({u"1"_s, u"it"_s, u"mc"_s}) << u"mc"_s
                                    << QStringList{u"input||This function must be a package name must be "
                                                   u"entered!\rpackage-name:|"_s};
         QTest::newRow("nl removal") << u"nl"_s << u"BitBtnRM"_s << u"mc"_s << Inputs{} << QList<bool>{true}
-                                    << skriptAufruf({u"1"_s, u"rm"_s, u"mc"_s}) << u"mc"_s
+                                    << scriptCall({u"1"_s, u"rm"_s, u"mc"_s}) << u"mc"_s
                                     << QStringList{u"information|Information|Moet het programma nu echt verwijderd?"_s};
         // A hand-edited code: no dialog at all, so what needs one never runs.
         QTest::newRow("fr SR without name") << u"fr"_s << u"BitBtnSR"_s << QString() << Inputs{u"mc"_s}
                                             << QList<bool>{} << QStringList{} << QString() << QStringList{};
         QTest::newRow("fr SR with name") << u"fr"_s << u"BitBtnSR"_s << u"mc"_s << Inputs{} << QList<bool>{}
-                                         << skriptAufruf({u"0"_s, u"sr"_s, u"mc"_s}) << u"mc"_s << QStringList{};
+                                         << scriptCall({u"0"_s, u"sr"_s, u"mc"_s}) << u"mc"_s << QStringList{};
         QTest::newRow("fr RM") << u"fr"_s << u"BitBtnRM"_s << u"mc"_s << Inputs{} << QList<bool>{true}
                                << QStringList{} << u"mc"_s << QStringList{};
         QTest::newRow("fr LN") << u"fr"_s << u"BitBtnLN"_s << QString() << Inputs{u"2010-01-13"_s}
@@ -280,32 +280,32 @@ private Q_SLOTS:
     }
     void commands()
     {
-        QFETCH(QString, sprache);
-        QFETCH(QString, knopf);
-        QFETCH(QString, feld);
-        QFETCH(QList<std::optional<QString>>, eingaben);
-        QFETCH(QList<bool>, antworten);
-        QFETCH(QStringList, argumente);
-        QFETCH(QString, feldDanach);
-        QFETCH(QStringList, dialoge);
+        QFETCH(QString, language);
+        QFETCH(QString, button);
+        QFETCH(QString, field);
+        QFETCH(QList<std::optional<QString>>, inputs);
+        QFETCH(QList<bool>, answers);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, fieldAfter);
+        QFETCH(QStringList, dialogs);
 
-        form->state.Sprache = sprache.toStdString();
+        form->state.Sprache = language.toStdString();
         StandIn konsole(u"konsole"_s);
         konsole.clear();
         FakeDialogs fake;
-        fake.inputAnswers = eingaben;
-        fake.informationAnswers = antworten;
-        form->EditPaketName->setText(feld);
+        fake.inputAnswers = inputs;
+        fake.informationAnswers = answers;
+        form->EditPaketName->setText(field);
 
-        button(knopf)->click();
+        buttonNamed(button)->click();
 
-        QCOMPARE(fake.shown, dialoge);
+        QCOMPARE(fake.shown, dialogs);
         const QList<QStringList> calls = konsole.calls();
-        if (argumente.isEmpty())
+        if (arguments.isEmpty())
             QCOMPARE(calls, QList<QStringList>{});
         else
-            QCOMPARE(calls, QList<QStringList>{argumente});
-        QCOMPARE(form->EditPaketName->text(), feldDanach);
+            QCOMPARE(calls, QList<QStringList>{arguments});
+        QCOMPARE(form->EditPaketName->text(), fieldAfter);
     }
 
     // The launch waits until the terminal has ended.
@@ -321,17 +321,17 @@ private Q_SLOTS:
 
     void konsoleMissing_data()
     {
-        QTest::addColumn<QString>("knopf");
+        QTest::addColumn<QString>("button");
         QTest::newRow("command") << u"BitBtnLR"_s;
         QTest::newRow("plain terminal") << u"BitBtnKonsole"_s;
     }
     void konsoleMissing()
     {
-        QFETCH(QString, knopf);
+        QFETCH(QString, button);
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", "/nonexistent");
         FakeDialogs fake;
-        button(knopf)->click();
+        buttonNamed(button)->click();
         qputenv("PATH", path);
         QCOMPARE(fake.shown, QStringList{u"error||Executable not found: \"konsole\""_s});
 
@@ -341,7 +341,7 @@ private Q_SLOTS:
         bool ended = false;
         try {
             Befta::runHandler([&] {
-                if (knopf == u"BitBtnKonsole"_s)
+                if (button == u"BitBtnKonsole"_s)
                     form->BitBtnKonsoleClick(nullptr);
                 else
                     form->BitBtnLRClick(nullptr);
@@ -354,5 +354,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestHauptfenster)
+QTEST_MAIN(TestMainWindow)
 #include "test_mainwindow.moc"

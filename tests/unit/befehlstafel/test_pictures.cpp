@@ -8,38 +8,38 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-Q_DECLARE_METATYPE(const Bilder::Pixel *)
+Q_DECLARE_METATYPE(const Pictures::Pixel *)
 
-class TestBilddaten : public QObject
+class TestPictureData : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void gleichDerDatei_data()
+    void equalsTheFile_data()
     {
-        QTest::addColumn<const Bilder::Pixel *>("bild");
-        QTest::addColumn<QString>("datei");
-        QTest::newRow("kitten") << &Bilder::kaetzchen << u"kitten.png"_s;
-        QTest::newRow("German flag") << &Bilder::flaggeDeutsch << u"flag-de.png"_s;
-        QTest::newRow("British flag") << &Bilder::flaggeEnglisch << u"flag-en.png"_s;
-        QTest::newRow("Dutch flag") << &Bilder::flaggeNiederlaendisch << u"flag-nl.png"_s;
-        QTest::newRow("window icon") << &Bilder::symbol << u"icon.png"_s;
+        QTest::addColumn<const Pictures::Pixel *>("picture");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("kitten") << &Pictures::kitten << u"kitten.png"_s;
+        QTest::newRow("German flag") << &Pictures::flagGerman << u"flag-de.png"_s;
+        QTest::newRow("British flag") << &Pictures::flagEnglish << u"flag-en.png"_s;
+        QTest::newRow("Dutch flag") << &Pictures::flagDutch << u"flag-nl.png"_s;
+        QTest::newRow("window icon") << &Pictures::icon << u"icon.png"_s;
     }
 
-    void gleichDerDatei()
+    void equalsTheFile()
     {
-        QFETCH(const Bilder::Pixel *, bild);
-        QFETCH(QString, datei);
-        const QImage erwartet = QImage(QStringLiteral(PICTURES_DIR) + u'/' + datei)
+        QFETCH(const Pictures::Pixel *, picture);
+        QFETCH(QString, file);
+        const QImage expected = QImage(QStringLiteral(PICTURES_DIR) + u'/' + file)
                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        QVERIFY(!erwartet.isNull());
-        const QImage gezeigt =
-            Bilder::pixmap(*bild).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        QCOMPARE(gezeigt.size(), erwartet.size());
-        QVERIFY(gezeigt.hasAlphaChannel());
-        QCOMPARE(gezeigt, erwartet);
+        QVERIFY(!expected.isNull());
+        const QImage displayed =
+            Pictures::pixmap(*picture).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(displayed.size(), expected.size());
+        QVERIFY(displayed.hasAlphaChannel());
+        QCOMPARE(displayed, expected);
     }
 };
 
-QTEST_MAIN(TestBilddaten)
+QTEST_MAIN(TestPictureData)
 #include "test_pictures.moc"

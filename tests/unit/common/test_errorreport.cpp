@@ -18,7 +18,7 @@ private Q_SLOTS:
 
 void TestErrorReport::reportsEscapedErrors_data()
 {
-    QTest::addColumn<int>("thrown");        // 0 nothing, 1 Fehler, 2 std::exception, 3 other
+    QTest::addColumn<int>("thrown");        // 0 nothing, 1 Error, 2 std::exception, 3 other
     QTest::addColumn<bool>("answer");       // OK in the report
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<bool>("ends");
@@ -47,7 +47,7 @@ void TestErrorReport::reportsEscapedErrors()
         Befta::runHandler([&] {
             ran = true;
             switch (thrown) {
-            case 1: throw Befta::Fehler("Executable not found: \"konsole\"");
+            case 1: throw Befta::Error("Executable not found: \"konsole\"");
             case 2: throw std::runtime_error("Größe „x“ fehlt");
             case 3: throw 42;
             }

@@ -359,7 +359,7 @@ void TestProcessLauncher::notFound()
         try {
             launcher.execute();
             QFAIL("no error");
-        } catch (const Befta::Fehler &error) {
+        } catch (const Befta::Error &error) {
             QCOMPARE(QByteArray(error.what()), message);
         }
         QVERIFY(noChildLeft());
@@ -397,7 +397,7 @@ void TestProcessLauncher::forkFailure()
         launcher.setOptions(options);
         try {
             launcher.execute();
-        } catch (const Befta::Fehler &error) {
+        } catch (const Befta::Error &error) {
             ::_exit(std::string(error.what()) == "Failed to Fork process" ? Matched : OtherText);
         }
         ::_exit(NoError);
@@ -513,7 +513,7 @@ void TestProcessLauncher::onlyStandardDescriptorsWhateverTheLimit()
         launcher.setOptions(options);
         try {
             launcher.execute();
-        } catch (const Befta::Fehler &) {
+        } catch (const Befta::Error &) {
             ::_exit(Threw);
         }
         ::_exit(Launched);

@@ -246,7 +246,7 @@ void TestSafeFile::writeFailureNamesThePath()
     try {
         Befta::writeAndClose(fd, "#!/bin/bash\n", kPath);
         QFAIL("no error");
-    } catch (const Befta::Fehler &error) {
+    } catch (const Befta::Error &error) {
         QCOMPARE(QByteArray(error.what()),
                  QByteArray("Cannot write \"/tmp/PiSi-Skript.sh\": No space left on device"));
     }

@@ -9,24 +9,24 @@
 
 // Byte-exact file helpers for the tests: folder names here need not be UTF-8,
 // so they never pass through QString.
-namespace Dateien {
+namespace Files {
 
-inline QByteArray lesen(const std::string &path)
+inline QByteArray fileContent(const std::string &path)
 {
-    QByteArray inhalt;
+    QByteArray content;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return "<fehlt>";
-    char puffer[4096];
+    char buffer[4096];
     ssize_t n;
-    while ((n = ::read(fd, puffer, sizeof puffer)) > 0)
-        inhalt.append(puffer, n);
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+        content.append(buffer, n);
     ::close(fd);
-    return inhalt;
+    return content;
 }
 
 // Creates PATH (which must not exist) with exactly MODE and TEXT.
-inline void anlegen(const std::string &path, const std::string &text, mode_t mode)
+inline void create(const std::string &path, const std::string &text, mode_t mode)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     QVERIFY2(fd >= 0, path.c_str());
@@ -35,7 +35,7 @@ inline void anlegen(const std::string &path, const std::string &text, mode_t mod
     QCOMPARE(::close(fd), 0);
 }
 
-inline struct stat eintrag(const std::string &path)
+inline struct stat entry(const std::string &path)
 {
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0)
@@ -43,4 +43,4 @@ inline struct stat eintrag(const std::string &path)
     return status;
 }
 
-} // namespace Dateien
+} // namespace Files

@@ -19,14 +19,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr char Skript[] = "/tmp/KDESU-PiSi-Skript.sh";
-constexpr char Protokoll[] = "/tmp/rs-konsole.log";
-constexpr char Weiter[] = "/tmp/rs-weiter";
-constexpr char Opfer[] = "/tmp/rs-opfer";
+constexpr char Script[] = "/tmp/KDESU-PiSi-Skript.sh";
+constexpr char LogFile[] = "/tmp/rs-konsole.log";
+constexpr char Continued[] = "/tmp/rs-weiter";
+constexpr char Victim[] = "/tmp/rs-opfer";
 // A kdesu for FormCreate to find, so that runs as nobody start the script.
 constexpr char Kdesu[] = "/tmp/rs-bin/kdesu";
-constexpr char AlterInhalt[] = "#!/bin/bash\necho alt\n";
-const QString Meldung =
+constexpr char OldContent[] = "#!/bin/bash\necho alt\n";
+const QString Message =
     u"KDESU-PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s;
 
 // A konsole that records each call as [word] per argument and runs nothing.
@@ -34,7 +34,7 @@ const QString Meldung =
 // had FormCreate waited for it, "chmod fertig" would come first. The script
 // run is waited for, so "skript fertig" is there when FormCreate is done. It
 // waits to see the chmod step before it records, so a swapped order shows.
-constexpr char KonsoleAttrappe[] = R"(#!/bin/sh
+constexpr char KonsoleStub[] = R"(#!/bin/sh
 log=/tmp/rs-konsole.log
 if [ "$3" = chmod ]; then
     { printf '[%s]' "$@"; echo; } >> $log
@@ -48,14 +48,14 @@ else
 fi
 )";
 
-struct ProgrammEnde {};
+struct ProgramEnd {};
 
-class Attrappe : public Befta::Dialogs
+class StubDialogs : public Befta::Dialogs
 {
 public:
-    QStringList meldungen;
-    QStringList fehler;
-    void showMessage(const QString &text) override { meldungen << text; }
+    QStringList messages;
+    QStringList error;
+    void showMessage(const QString &text) override { messages << text; }
     bool askInformation(const QString &) override { return false; }
     std::optional<QString> inputQuery(const QString &, const QString &, const QString &) override
     {
@@ -63,51 +63,51 @@ public:
     }
     bool reportError(const QString &text) override
     {
-        fehler << text;
+        error << text;
         return true;
     }
-    [[noreturn]] void endProgram() override { throw ProgrammEnde{}; }
+    [[noreturn]] void endProgram() override { throw ProgramEnd{}; }
 };
 
 // How FormCreate ended; small numbers, so a child can pass it as exit code.
-enum Ausgang { Beendet = 0, MeldungBeendet, KdesuMeldung, Zurueckgekehrt, Fehler, Anderes, KeinWechsel };
+enum Outcome { Ended = 0, MessageEnded, KdesuMessage, Returned, Error, OtherOutcome, NoSwitch };
 
-Ausgang formCreate(TFormKDESU &form)
+Outcome formCreate(TFormKDESU &form)
 {
-    Attrappe attrappe;
-    Befta::setDialogs(&attrappe);
-    Ausgang ausgang = Zurueckgekehrt;
+    StubDialogs stub;
+    Befta::setDialogs(&stub);
+    Outcome outcome = Returned;
     try {
         form.FormCreate(&form);
-    } catch (const ProgrammEnde &) {
-        const QString kdesuMeldung =
+    } catch (const ProgramEnd &) {
+        const QString kdesuMessage =
             QString::fromStdString(Startskript::kdesuMissingMessage(Befta::programFolder()));
-        ausgang = attrappe.meldungen.isEmpty()                       ? Beendet
-                  : attrappe.meldungen == QStringList{Meldung}      ? MeldungBeendet
-                  : attrappe.meldungen == QStringList{kdesuMeldung} ? KdesuMeldung
-                                                                     : Anderes;
+        outcome = stub.messages.isEmpty()                       ? Ended
+                  : stub.messages == QStringList{Message}      ? MessageEnded
+                  : stub.messages == QStringList{kdesuMessage} ? KdesuMessage
+                                                                     : OtherOutcome;
     } catch (const std::exception &) {
-        ausgang = Fehler;
+        outcome = Error;
     }
     Befta::setDialogs(nullptr);
-    return ausgang;
+    return outcome;
 }
 
 // FormCreate in a child that has become nobody; for files only root can
 // prepare.
-Ausgang formCreateAlsNobody(TFormKDESU &form)
+Outcome formCreateAsNobody(TFormKDESU &form)
 {
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0
             || ::setresuid(65534, 65534, 65534) != 0)
-            ::_exit(KeinWechsel);
+            ::_exit(NoSwitch);
         ::_exit(formCreate(form));
     }
     int status = 0;
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return Anderes;
-    return static_cast<Ausgang>(WEXITSTATUS(status));
+        return OtherOutcome;
+    return static_cast<Outcome>(WEXITSTATUS(status));
 }
 
 
@@ -126,7 +126,7 @@ std::string keptFolder(const std::string &name, mode_t mode, uid_t owner)
 
 std::string keptProgram(const std::string &folder, mode_t mode, uid_t owner)
 {
-    Dateien::anlegen(folder + "Befehlstafel", "#!/bin/sh\n", mode);
+    Files::create(folder + "Befehlstafel", "#!/bin/sh\n", mode);
     if (::chown((folder + "Befehlstafel").c_str(), owner, owner) != 0)
         QTest::qFail("cannot prepare the program", __FILE__, __LINE__);
     return folder;
@@ -153,12 +153,12 @@ struct KeptLayout
     const char *name;
     std::string (*prepare)(uid_t runner);
     bool asNobody;
-    int result; // an Ergebnis of TestFormCreate
+    int result; // an Result of TestFormCreate
     bool scriptOfRoot = false;
     bool oddLine10 = false;
 };
 
-// Results, as TestFormCreate::Ergebnis.
+// Results, as TestFormCreate::Result.
 constexpr int Rewritten = 0, Kept = 1, Refused = 2;
 
 const KeptLayout keptLayouts[] = {
@@ -222,18 +222,18 @@ const KeptLayout keptLayouts[] = {
      Refused, true},
 };
 
-std::string eigenerOrdner()
+std::string ownFolder()
 {
     return (QDir(QCoreApplication::applicationDirPath()).canonicalPath() + u'/').toStdString();
 }
 
-QByteArrayList protokoll()
+QByteArrayList logged()
 {
-    if (::access(Protokoll, F_OK) != 0)
+    if (::access(LogFile, F_OK) != 0)
         return {};
-    QByteArrayList zeilen = Dateien::lesen(Protokoll).split('\n');
-    zeilen.removeAll(QByteArray());
-    return zeilen;
+    QByteArrayList lines = Files::fileContent(LogFile).split('\n');
+    lines.removeAll(QByteArray());
+    return lines;
 }
 
 } // namespace
@@ -243,11 +243,11 @@ class TestFormCreate : public QObject
     Q_OBJECT
 
 public:
-    enum Aufbau { Fehlt, Eigen, Root, Fremd, Symlink, Hardlink, LeererOrdner, VollerOrdner, Fifo };
+    enum Setup { Missing, Own, Root, Foreign, Symlink, Hardlink, EmptyFolder, NonEmptyFolder, Fifo };
     // ContentKept: the text stays, in a file made anew.
-    enum Ergebnis { Geschrieben, Behalten, Abgelehnt, ContentKept };
-    Q_ENUM(Aufbau)
-    Q_ENUM(Ergebnis)
+    enum Result { Written, Kept, Refused, ContentKept };
+    Q_ENUM(Setup)
+    Q_ENUM(Result)
 
 private:
     TFormKDESU m_form;
@@ -258,8 +258,8 @@ private Q_SLOTS:
     {
         m_path = qgetenv("PATH");
         QCOMPARE(::mkdir("/tmp/rs-bin", 0755), 0);
-        Dateien::anlegen("/tmp/rs-bin/konsole", KonsoleAttrappe, 0755);
-        Dateien::anlegen(Kdesu, "#!/bin/sh\n", 0755);
+        Files::create("/tmp/rs-bin/konsole", KonsoleStub, 0755);
+        Files::create(Kdesu, "#!/bin/sh\n", 0755);
         KdesuCheckedPath = Kdesu;
         QCOMPARE(::mkdir("/tmp/rs-leer", 0755), 0);
     }
@@ -267,9 +267,9 @@ private Q_SLOTS:
     void init()
     {
         qputenv("PATH", "/tmp/rs-bin:/usr/bin:/bin");
-        for (const char *path : {Skript, Protokoll, Weiter, Opfer})
+        for (const char *path : {Script, LogFile, Continued, Victim})
             ::unlink(path);
-        QVERIFY(QDir(QString::fromLatin1(Skript)).removeRecursively());
+        QVERIFY(QDir(QString::fromLatin1(Script)).removeRecursively());
     }
 
     void cleanupTestCase()
@@ -278,217 +278,217 @@ private Q_SLOTS:
         KdesuCheckedPath = Startskript::KdesuPath;
     }
 
-    void pruefung_data()
+    void check_data()
     {
-        QTest::addColumn<Aufbau>("aufbau");
-        QTest::addColumn<int>("modus");
-        QTest::addColumn<bool>("alsNobody");
-        QTest::addColumn<Ergebnis>("ergebnis");
-        QTest::addColumn<int>("modusDanach");
+        QTest::addColumn<Setup>("layout");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("asNobody");
+        QTest::addColumn<Result>("result");
+        QTest::addColumn<int>("modeAfter");
 
-        QTest::newRow("fehlt") << Fehlt << 0 << false << Geschrieben << 0755;
-        QTest::newRow("eigen 0755") << Eigen << 0755 << false << Behalten << 0755;
-        QTest::newRow("eigen 0775") << Eigen << 0775 << false << Geschrieben << 0755;
-        QTest::newRow("eigen 0757") << Eigen << 0757 << false << Geschrieben << 0755;
+        QTest::newRow("fehlt") << Missing << 0 << false << Written << 0755;
+        QTest::newRow("eigen 0755") << Own << 0755 << false << Kept << 0755;
+        QTest::newRow("eigen 0775") << Own << 0775 << false << Written << 0755;
+        QTest::newRow("eigen 0757") << Own << 0757 << false << Written << 0755;
         // A script of ours that cannot be run keeps its text, and is
         // executable before anything runs it.
-        QTest::newRow("eigen 0644") << Eigen << 0644 << false << ContentKept << 0755;
-        QTest::newRow("eigen 0400") << Eigen << 0400 << false << ContentKept << 0755;
-        QTest::newRow("root 0755, nobody") << Root << 0755 << true << Behalten << 0755;
-        QTest::newRow("root 0600, nobody") << Root << 0600 << true << Abgelehnt << 0600;
+        QTest::newRow("eigen 0644") << Own << 0644 << false << ContentKept << 0755;
+        QTest::newRow("eigen 0400") << Own << 0400 << false << ContentKept << 0755;
+        QTest::newRow("root 0755, nobody") << Root << 0755 << true << Kept << 0755;
+        QTest::newRow("root 0600, nobody") << Root << 0600 << true << Refused << 0600;
         // Root's script stays as it is: its mode is no normal user's to change.
-        QTest::newRow("root 0644, nobody") << Root << 0644 << true << Behalten << 0644;
-        QTest::newRow("fremd, root") << Fremd << 0755 << false << Geschrieben << 0755;
-        QTest::newRow("fremd, nobody") << Fremd << 0755 << true << Abgelehnt << 0755;
-        QTest::newRow("symlink") << Symlink << 0755 << false << Geschrieben << 0755;
-        QTest::newRow("hardlink") << Hardlink << 0755 << false << Geschrieben << 0755;
-        QTest::newRow("leerer Ordner") << LeererOrdner << 0755 << false << Geschrieben << 0755;
-        QTest::newRow("voller Ordner") << VollerOrdner << 0755 << false << Abgelehnt << 0755;
-        QTest::newRow("fifo") << Fifo << 0644 << false << Geschrieben << 0755;
+        QTest::newRow("root 0644, nobody") << Root << 0644 << true << Kept << 0644;
+        QTest::newRow("fremd, root") << Foreign << 0755 << false << Written << 0755;
+        QTest::newRow("fremd, nobody") << Foreign << 0755 << true << Refused << 0755;
+        QTest::newRow("symlink") << Symlink << 0755 << false << Written << 0755;
+        QTest::newRow("hardlink") << Hardlink << 0755 << false << Written << 0755;
+        QTest::newRow("leerer Ordner") << EmptyFolder << 0755 << false << Written << 0755;
+        QTest::newRow("voller Ordner") << NonEmptyFolder << 0755 << false << Refused << 0755;
+        QTest::newRow("fifo") << Fifo << 0644 << false << Written << 0755;
     }
 
-    void pruefung()
+    void check()
     {
-        QFETCH(Aufbau, aufbau);
-        QFETCH(int, modus);
-        QFETCH(bool, alsNobody);
-        QFETCH(Ergebnis, ergebnis);
-        QFETCH(int, modusDanach);
-        if ((alsNobody || aufbau == Root || aufbau == Fremd) && !Privilege::realRoot())
+        QFETCH(Setup, layout);
+        QFETCH(int, mode);
+        QFETCH(bool, asNobody);
+        QFETCH(Result, result);
+        QFETCH(int, modeAfter);
+        if ((asNobody || layout == Root || layout == Foreign) && !Privilege::realRoot())
             QSKIP("only root can prepare this");
 
-        const auto m = static_cast<mode_t>(modus);
-        switch (aufbau) {
-        case Fehlt:
+        const auto m = static_cast<mode_t>(mode);
+        switch (layout) {
+        case Missing:
             break;
-        case Eigen:
+        case Own:
         case Root:
-            Dateien::anlegen(Skript, AlterInhalt, m);
+            Files::create(Script, OldContent, m);
             break;
-        case Fremd:
-            Dateien::anlegen(Skript, AlterInhalt, m);
-            QCOMPARE(::chown(Skript, 4242, 4242), 0);
+        case Foreign:
+            Files::create(Script, OldContent, m);
+            QCOMPARE(::chown(Script, 4242, 4242), 0);
             break;
         case Symlink:
-            Dateien::anlegen(Opfer, AlterInhalt, m);
-            QCOMPARE(::symlink(Opfer, Skript), 0);
+            Files::create(Victim, OldContent, m);
+            QCOMPARE(::symlink(Victim, Script), 0);
             break;
         case Hardlink:
-            Dateien::anlegen(Opfer, AlterInhalt, m);
-            QCOMPARE(::link(Opfer, Skript), 0);
+            Files::create(Victim, OldContent, m);
+            QCOMPARE(::link(Victim, Script), 0);
             break;
-        case VollerOrdner:
-        case LeererOrdner:
-            QCOMPARE(::mkdir(Skript, m), 0);
-            if (aufbau == VollerOrdner)
-                Dateien::anlegen(std::string(Skript) + "/inhalt", AlterInhalt, 0644);
+        case NonEmptyFolder:
+        case EmptyFolder:
+            QCOMPARE(::mkdir(Script, m), 0);
+            if (layout == NonEmptyFolder)
+                Files::create(std::string(Script) + "/inhalt", OldContent, 0644);
             break;
         case Fifo:
-            QCOMPARE(::mkfifo(Skript, m), 0);
+            QCOMPARE(::mkfifo(Script, m), 0);
             break;
         }
-        const struct stat vorher = Dateien::eintrag(Skript);
+        const struct stat before = Files::entry(Script);
 
-        const Ausgang ausgang = alsNobody ? formCreateAlsNobody(m_form) : formCreate(m_form);
+        const Outcome outcome = asNobody ? formCreateAsNobody(m_form) : formCreate(m_form);
 
-        const struct stat danach = Dateien::eintrag(Skript);
-        if (ergebnis == Abgelehnt) {
-            QCOMPARE(ausgang, MeldungBeendet);
-            QCOMPARE(danach.st_ino, vorher.st_ino);
-            QCOMPARE(danach.st_mode, vorher.st_mode);
-            QCOMPARE(protokoll(), QByteArrayList());
+        const struct stat after = Files::entry(Script);
+        if (result == Refused) {
+            QCOMPARE(outcome, MessageEnded);
+            QCOMPARE(after.st_ino, before.st_ino);
+            QCOMPARE(after.st_mode, before.st_mode);
+            QCOMPARE(logged(), QByteArrayList());
             return;
         }
-        QCOMPARE(ausgang, Beendet);
+        QCOMPARE(outcome, Ended);
         // A run as nobody sets Vorhanden in its child; the entry shows the outcome.
-        if (!alsNobody)
-            QCOMPARE(Vorhanden, ergebnis == Behalten || ergebnis == ContentKept);
-        QVERIFY(S_ISREG(danach.st_mode));
-        QCOMPARE(danach.st_mode & 07777, static_cast<mode_t>(modusDanach));
-        QCOMPARE(danach.st_nlink, nlink_t(1));
-        if (ergebnis == Behalten) {
-            QCOMPARE(danach.st_ino, vorher.st_ino);
-            QCOMPARE(Dateien::lesen(Skript), AlterInhalt);
-        } else if (ergebnis == ContentKept) {
-            QCOMPARE(danach.st_uid, ::geteuid());
-            QCOMPARE(Dateien::lesen(Skript), AlterInhalt);
+        if (!asNobody)
+            QCOMPARE(Vorhanden, result == Kept || result == ContentKept);
+        QVERIFY(S_ISREG(after.st_mode));
+        QCOMPARE(after.st_mode & 07777, static_cast<mode_t>(modeAfter));
+        QCOMPARE(after.st_nlink, nlink_t(1));
+        if (result == Kept) {
+            QCOMPARE(after.st_ino, before.st_ino);
+            QCOMPARE(Files::fileContent(Script), OldContent);
+        } else if (result == ContentKept) {
+            QCOMPARE(after.st_uid, ::geteuid());
+            QCOMPARE(Files::fileContent(Script), OldContent);
         } else {
-            QCOMPARE(danach.st_uid, ::geteuid());
-            QCOMPARE(Dateien::lesen(Skript), QByteArray::fromStdString(Startskript::text(eigenerOrdner())));
+            QCOMPARE(after.st_uid, ::geteuid());
+            QCOMPARE(Files::fileContent(Script), QByteArray::fromStdString(Startskript::text(ownFolder())));
         }
-        if (aufbau == Symlink || aufbau == Hardlink) {
-            QCOMPARE(Dateien::lesen(Opfer), AlterInhalt);
-            QCOMPARE(Dateien::eintrag(Opfer).st_mode & 07777, m);
+        if (layout == Symlink || layout == Hardlink) {
+            QCOMPARE(Files::fileContent(Victim), OldContent);
+            QCOMPARE(Files::entry(Victim).st_mode & 07777, m);
         }
 
         // The chmod step first and not waited for, then the script run, waited for.
-        const QByteArrayList erwartet = {
+        const QByteArrayList expected = {
             "[--background-mode][-e][chmod][755][/tmp/KDESU-PiSi-Skript.sh]",
             "[--background-mode][-e][/tmp/./KDESU-PiSi-Skript.sh]",
             "skript fertig",
         };
-        QCOMPARE(protokoll(), erwartet);
-        Dateien::anlegen(Weiter, "", 0644);
-        QTRY_COMPARE(protokoll().value(3), "chmod fertig");
+        QCOMPARE(logged(), expected);
+        Files::create(Continued, "", 0644);
+        QTRY_COMPARE(logged().value(3), "chmod fertig");
     }
 
     // A normal user with nothing at the kdesu path that can be run gets the
     // message, with the script written and made executable but not run. Root
     // needs no kdesu.
-    void ohneKdesu_data()
+    void withoutKdesu_data()
     {
         QTest::addColumn<QByteArray>("kdesu");
-        QTest::addColumn<bool>("meldung");
+        QTest::addColumn<bool>("message");
         QTest::newRow("fehlt") << QByteArray("/tmp/rs-kein-kdesu") << true;
         QTest::newRow("nicht ausfuehrbar") << QByteArray("/tmp/rs-kdesu-0644") << true;
         QTest::newRow("Link ins Leere") << QByteArray("/tmp/rs-kdesu-leer") << true;
         QTest::newRow("Link auf ein Programm") << QByteArray("/tmp/rs-kdesu-link") << false;
     }
 
-    void ohneKdesu()
+    void withoutKdesu()
     {
         QFETCH(QByteArray, kdesu);
-        QFETCH(bool, meldung);
+        QFETCH(bool, message);
         ::unlink("/tmp/rs-kdesu-0644");
         ::unlink("/tmp/rs-kdesu-leer");
         ::unlink("/tmp/rs-kdesu-link");
-        Dateien::anlegen("/tmp/rs-kdesu-0644", "#!/bin/sh\n", 0644);
+        Files::create("/tmp/rs-kdesu-0644", "#!/bin/sh\n", 0644);
         QCOMPARE(::symlink("/tmp/rs-nichts", "/tmp/rs-kdesu-leer"), 0);
         QCOMPARE(::symlink(Kdesu, "/tmp/rs-kdesu-link"), 0);
         KdesuCheckedPath = kdesu.constData();
         const bool root = ::geteuid() == 0;
 
-        const Ausgang ausgang = root ? formCreateAlsNobody(m_form) : formCreate(m_form);
+        const Outcome outcome = root ? formCreateAsNobody(m_form) : formCreate(m_form);
         const QByteArrayList chmod = {"[--background-mode][-e][chmod][755][/tmp/KDESU-PiSi-Skript.sh]"};
-        if (meldung) {
-            QCOMPARE(ausgang, KdesuMeldung);
-            QTRY_COMPARE(protokoll(), chmod);
+        if (message) {
+            QCOMPARE(outcome, KdesuMessage);
+            QTRY_COMPARE(logged(), chmod);
         } else {
-            QCOMPARE(ausgang, Beendet);
-            QCOMPARE(protokoll().value(1), "[--background-mode][-e][/tmp/./KDESU-PiSi-Skript.sh]");
+            QCOMPARE(outcome, Ended);
+            QCOMPARE(logged().value(1), "[--background-mode][-e][/tmp/./KDESU-PiSi-Skript.sh]");
         }
-        QCOMPARE(Dateien::lesen(Skript), QByteArray::fromStdString(Startskript::text(eigenerOrdner())));
-        Dateien::anlegen(Weiter, "", 0644);
-        QTRY_VERIFY(protokoll().contains("chmod fertig"));
+        QCOMPARE(Files::fileContent(Script), QByteArray::fromStdString(Startskript::text(ownFolder())));
+        Files::create(Continued, "", 0644);
+        QTRY_VERIFY(logged().contains("chmod fertig"));
 
         if (root) {
-            for (const char *path : {Skript, Protokoll, Weiter})
+            for (const char *path : {Script, LogFile, Continued})
                 ::unlink(path);
-            QCOMPARE(formCreate(m_form), Beendet);
-            QCOMPARE(protokoll().value(1), "[--background-mode][-e][/tmp/./KDESU-PiSi-Skript.sh]");
-            Dateien::anlegen(Weiter, "", 0644);
-            QTRY_VERIFY(protokoll().contains("chmod fertig"));
+            QCOMPARE(formCreate(m_form), Ended);
+            QCOMPARE(logged().value(1), "[--background-mode][-e][/tmp/./KDESU-PiSi-Skript.sh]");
+            Files::create(Continued, "", 0644);
+            QTRY_VERIFY(logged().contains("chmod fertig"));
         }
         KdesuCheckedPath = Kdesu;
     }
 
     // Errors after the script is created escape FormCreate to the error
     // report, and the later steps do not run.
-    void fehlerbericht_data()
+    void errorReport_data()
     {
-        QTest::addColumn<bool>("ohneKonsole");
-        QTest::addColumn<QString>("fehler");
+        QTest::addColumn<bool>("withoutKonsole");
+        QTest::addColumn<QString>("error");
         QTest::newRow("konsole fehlt") << true << u"Executable not found: \"konsole\""_s;
-        QTest::newRow("kein Platz") << false << QString::fromLatin1(Skript);
+        QTest::newRow("kein Platz") << false << QString::fromLatin1(Script);
     }
 
-    void fehlerbericht()
+    void errorReport()
     {
-        QFETCH(bool, ohneKonsole);
-        QFETCH(QString, fehler);
-        if (ohneKonsole) {
+        QFETCH(bool, withoutKonsole);
+        QFETCH(QString, error);
+        if (withoutKonsole) {
             qputenv("PATH", "/tmp/rs-leer");
         } else {
             // Fill /tmp so that writing the script fails.
             const int fd = ::open("/tmp/rs-fuellung", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             QVERIFY(fd >= 0);
             const std::string block(1 << 20, 'x');
-            for (std::size_t groesse = block.size(); groesse > 0; groesse /= 2) {
-                while (::write(fd, block.data(), groesse) == static_cast<ssize_t>(groesse)) {
+            for (std::size_t size = block.size(); size > 0; size /= 2) {
+                while (::write(fd, block.data(), size) == static_cast<ssize_t>(size)) {
                 }
             }
             ::close(fd);
         }
 
-        Attrappe attrappe;
-        Befta::setDialogs(&attrappe);
-        bool beendet = false;
+        StubDialogs stub;
+        Befta::setDialogs(&stub);
+        bool ended = false;
         try {
             Befta::runHandler([this] { m_form.FormCreate(&m_form); });
-        } catch (const ProgrammEnde &) {
-            beendet = true;
+        } catch (const ProgramEnd &) {
+            ended = true;
         }
         Befta::setDialogs(nullptr);
         ::unlink("/tmp/rs-fuellung");
 
-        QVERIFY(!beendet);
-        QCOMPARE(attrappe.fehler.size(), 1);
-        QVERIFY2(attrappe.fehler[0].contains(fehler), qPrintable(attrappe.fehler[0]));
-        QVERIFY(attrappe.meldungen.isEmpty());
-        QVERIFY(S_ISREG(Dateien::eintrag(Skript).st_mode));
-        if (ohneKonsole)
-            QCOMPARE(Dateien::lesen(Skript), QByteArray::fromStdString(Startskript::text(eigenerOrdner())));
-        QCOMPARE(protokoll(), QByteArrayList());
+        QVERIFY(!ended);
+        QCOMPARE(stub.error.size(), 1);
+        QVERIFY2(stub.error[0].contains(error), qPrintable(stub.error[0]));
+        QVERIFY(stub.messages.isEmpty());
+        QVERIFY(S_ISREG(Files::entry(Script).st_mode));
+        if (withoutKonsole)
+            QCOMPARE(Files::fileContent(Script), QByteArray::fromStdString(Startskript::text(ownFolder())));
+        QCOMPARE(logged(), QByteArrayList());
     }
 
     // A script in good order is kept, unless the program its line 10 names
@@ -499,16 +499,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("layout");
         QTest::addColumn<bool>("asNobody");
-        QTest::addColumn<Ergebnis>("ergebnis");
+        QTest::addColumn<Result>("result");
         for (int i = 0; i < int(std::size(keptLayouts)); ++i)
             QTest::addRow("%s", keptLayouts[i].name) << i << keptLayouts[i].asNobody
-                                            << static_cast<Ergebnis>(keptLayouts[i].result);
+                                            << static_cast<Result>(keptLayouts[i].result);
     }
     void keptScriptProgram()
     {
         QFETCH(int, layout);
         QFETCH(bool, asNobody);
-        QFETCH(Ergebnis, ergebnis);
+        QFETCH(Result, result);
         if (::geteuid() != 0)
             QSKIP("only root can prepare this");
         std::filesystem::remove_all(KeptRoot);
@@ -524,26 +524,26 @@ private Q_SLOTS:
             return;
         const std::string old = l.oddLine10 ? "#!/bin/bash\n\n\n\n\n\n\n\n\nexec " + folder + "Befehlstafel\n"
                                             : Startskript::text(folder);
-        Dateien::anlegen(Skript, old, 0755);
+        Files::create(Script, old, 0755);
         if (!l.scriptOfRoot)
-            QCOMPARE(::chown(Skript, runner, runner), 0);
-        const struct stat vorher = Dateien::eintrag(Skript);
+            QCOMPARE(::chown(Script, runner, runner), 0);
+        const struct stat before = Files::entry(Script);
 
-        const Ausgang ausgang = asNobody ? formCreateAlsNobody(m_form) : formCreate(m_form);
+        const Outcome outcome = asNobody ? formCreateAsNobody(m_form) : formCreate(m_form);
         std::filesystem::remove_all(KeptRoot);
 
-        if (ergebnis == Abgelehnt) {
-            QCOMPARE(ausgang, MeldungBeendet);
-            QCOMPARE(Dateien::eintrag(Skript).st_ino, vorher.st_ino);
-            QCOMPARE(protokoll(), QByteArrayList());
+        if (result == Refused) {
+            QCOMPARE(outcome, MessageEnded);
+            QCOMPARE(Files::entry(Script).st_ino, before.st_ino);
+            QCOMPARE(logged(), QByteArrayList());
             return;
         }
-        QCOMPARE(ausgang, Beendet);
-        QCOMPARE(Dateien::lesen(Skript), QByteArray::fromStdString(ergebnis == Behalten ? old
-                                                                   : Startskript::text(eigenerOrdner())));
-        QCOMPARE(protokoll().size(), 3);
-        Dateien::anlegen(Weiter, "", 0644);
-        QTRY_COMPARE(protokoll().value(3), "chmod fertig");
+        QCOMPARE(outcome, Ended);
+        QCOMPARE(Files::fileContent(Script), QByteArray::fromStdString(result == Kept ? old
+                                                                   : Startskript::text(ownFolder())));
+        QCOMPARE(logged().size(), 3);
+        Files::create(Continued, "", 0644);
+        QTRY_COMPARE(logged().value(3), "chmod fertig");
     }
 };
 

@@ -17,54 +17,54 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // Where the stand-in program writes the path it was started by.
-constexpr char Aufzeichnung[] = "/tmp/rs-gestartet-als";
+constexpr char Recording[] = "/tmp/rs-gestartet-als";
 
 QByteArray b(const std::string &text) { return QByteArray::fromStdString(text); }
 
 // The lines of TEXT; a last line without its line feed is marked.
-QByteArrayList zeilen(const std::string &text)
+QByteArrayList lines(const std::string &text)
 {
-    QByteArrayList ergebnis = b(text).split('\n');
-    if (ergebnis.takeLast() != "")
-        ergebnis.append("<ohne Zeilenende>");
-    return ergebnis;
+    QByteArrayList result = b(text).split('\n');
+    if (result.takeLast() != "")
+        result.append("<ohne Zeilenende>");
+    return result;
 }
 
 // Runs ARGV with raw bytes and returns its exit status.
-int ausfuehren(std::vector<std::string> argv)
+int execute(std::vector<std::string> argv)
 {
-    std::vector<char *> zeiger;
-    for (std::string &wort : argv)
-        zeiger.push_back(wort.data());
-    zeiger.push_back(nullptr);
+    std::vector<char *> pointers;
+    for (std::string &word : argv)
+        pointers.push_back(word.data());
+    pointers.push_back(nullptr);
     pid_t pid;
-    if (::posix_spawnp(&pid, zeiger[0], nullptr, nullptr, zeiger.data(), environ) != 0)
+    if (::posix_spawnp(&pid, pointers[0], nullptr, nullptr, pointers.data(), environ) != 0)
         return -1;
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// A folder ORDNER holding an executable Befehlstafel that records "$0".
-void programmAnlegen(const std::string &ordner)
+// A folder FOLDER holding an executable Befehlstafel that records "$0".
+void createProgram(const std::string &folder)
 {
-    QCOMPARE(ausfuehren({"mkdir", "-p", "--", ordner}), 0);
-    Dateien::anlegen(ordner + "Befehlstafel",
-                     std::string("#!/bin/sh\nprintf '%s' \"$0\" > ") + Aufzeichnung + "\n", 0755);
+    QCOMPARE(execute({"mkdir", "-p", "--", folder}), 0);
+    Files::create(folder + "Befehlstafel",
+                     std::string("#!/bin/sh\nprintf '%s' \"$0\" > ") + Recording + "\n", 0755);
 }
 
 } // namespace
 
-class TestStartskript : public QObject
+class TestStartScript : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { ::unlink(Aufzeichnung); }
+    void init() { ::unlink(Recording); }
 
-    void festeZeilen()
+    void fixedLines()
     {
-        const QByteArrayList z = zeilen(Startskript::text("/opt/befta/"));
+        const QByteArrayList z = lines(Startskript::text("/opt/befta/"));
         QCOMPARE(z.size(), 11);
         QCOMPARE(z[0], "#!/bin/bash");
         // Line 2 is a dedication naming a date.
@@ -72,7 +72,7 @@ private Q_SLOTS:
                      .match(QString::fromUtf8(z[1]))
                      .hasMatch(),
                  z[1].constData());
-        const QByteArrayList erwartet = {
+        const QByteArrayList expected = {
             "clear",
             "ExecAsRoot=/usr/lib/kde4/libexec/kdesu",
             "if [ \"$(id -u)\" != \"0\" ]; then",
@@ -83,19 +83,19 @@ private Q_SLOTS:
             "exec '/opt/befta/Befehlstafel'",
             "exit 0",
         };
-        QCOMPARE(z.mid(2), erwartet);
+        QCOMPARE(z.mid(2), expected);
         QCOMPARE(z[3], "ExecAsRoot=" + QByteArray(Startskript::KdesuPath));
         // No folder known: the shell looks the program up in PATH.
-        QCOMPARE(zeilen(Startskript::text("")).value(9), "exec 'Befehlstafel'");
+        QCOMPARE(lines(Startskript::text("")).value(9), "exec 'Befehlstafel'");
     }
 
     // Line 10 quotes the folder so that bash takes every byte literally.
-    void zeile10_data()
+    void line10_data()
     {
         QTest::addColumn<QByteArray>("name");
-        QTest::addColumn<QByteArray>("zeile");
-        const auto row = [](const char *tag, QByteArray name, QByteArray zeile) {
-            QTest::newRow(tag) << name << zeile;
+        QTest::addColumn<QByteArray>("line");
+        const auto row = [](const char *tag, QByteArray name, QByteArray line) {
+            QTest::newRow(tag) << name << line;
         };
         row("Blank", "zwei Worte", "exec '/tmp/rs/zwei Worte/Befehlstafel'");
         row("einfache Anfuehrung", "'a''b'", "exec '/tmp/rs/'\\''a'\\'''\\''b'\\''/Befehlstafel'");
@@ -110,41 +110,41 @@ private Q_SLOTS:
         row("Blank am Ende", "ende ", "exec '/tmp/rs/ende /Befehlstafel'");
     }
 
-    void zeile10()
+    void line10()
     {
         QFETCH(QByteArray, name);
-        QFETCH(QByteArray, zeile);
-        const std::string ordner = "/tmp/rs/" + name.toStdString() + "/";
-        const std::string text = Startskript::text(ordner);
-        const std::string erwartet = zeile.toStdString() + "\nexit 0\n";
-        QVERIFY(text.size() > erwartet.size());
-        QCOMPARE(b(text.substr(text.size() - erwartet.size())), b(erwartet));
+        QFETCH(QByteArray, line);
+        const std::string folder = "/tmp/rs/" + name.toStdString() + "/";
+        const std::string text = Startskript::text(folder);
+        const std::string expected = line.toStdString() + "\nexit 0\n";
+        QVERIFY(text.size() > expected.size());
+        QCOMPARE(b(text.substr(text.size() - expected.size())), b(expected));
 
-        programmAnlegen(ordner);
+        createProgram(folder);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(ausfuehren({"bash", "-c", zeile.toStdString()}), 0);
-        QCOMPARE(Dateien::lesen(Aufzeichnung), b(ordner + "Befehlstafel"));
+        QCOMPARE(execute({"bash", "-c", line.toStdString()}), 0);
+        QCOMPARE(Files::fileContent(Recording), b(folder + "Befehlstafel"));
     }
 
     // The whole script: as root it starts the program directly; as a user it
     // must not start it without kdesu.
-    void ganzesSkript()
+    void wholeScript()
     {
         if (::geteuid() != 0 && ::access("/usr/lib/kde4/libexec/kdesu", F_OK) == 0)
             QSKIP("a kdesu is installed; only the whole-program runs test the user path");
-        const std::string ordner = "/tmp/rs-ganz/ein 'Ordner' $(id)/";
-        programmAnlegen(ordner);
-        Dateien::anlegen("/tmp/rs-ganz/skript.sh", Startskript::text(ordner), 0755);
+        const std::string folder = "/tmp/rs-ganz/ein 'Ordner' $(id)/";
+        createProgram(folder);
+        Files::create("/tmp/rs-ganz/skript.sh", Startskript::text(folder), 0755);
         if (QTest::currentTestFailed())
             return;
-        const int status = ausfuehren({"bash", "/tmp/rs-ganz/skript.sh"});
+        const int status = execute({"bash", "/tmp/rs-ganz/skript.sh"});
         if (::geteuid() == 0) {
             QCOMPARE(status, 0);
-            QCOMPARE(Dateien::lesen(Aufzeichnung), b(ordner + "Befehlstafel"));
+            QCOMPARE(Files::fileContent(Recording), b(folder + "Befehlstafel"));
         } else {
             QVERIFY(status != 0);
-            QCOMPARE(Dateien::lesen(Aufzeichnung), "<fehlt>");
+            QCOMPARE(Files::fileContent(Recording), "<fehlt>");
         }
     }
 
@@ -152,8 +152,8 @@ private Q_SLOTS:
     // back as the adapter beside the programs, whatever the folder holds.
     void kdesuMissingMessage_data()
     {
-        QTest::addColumn<QByteArray>("ordner");
-        QTest::addColumn<QByteArray>("wort");
+        QTest::addColumn<QByteArray>("folder");
+        QTest::addColumn<QByteArray>("word");
         QTest::newRow("installed") << QByteArray("/usr/libexec/befehlstafel/")
                                    << QByteArray("/usr/libexec/befehlstafel/kdesu/kdesu");
         QTest::newRow("shell characters") << QByteArray("/opt/a b/'c'/$(id)/")
@@ -162,21 +162,21 @@ private Q_SLOTS:
 
     void kdesuMissingMessage()
     {
-        QFETCH(QByteArray, ordner);
-        QFETCH(QByteArray, wort);
-        const QByteArray text = b(Startskript::kdesuMissingMessage(ordner.toStdString()));
+        QFETCH(QByteArray, folder);
+        QFETCH(QByteArray, word);
+        const QByteArray text = b(Startskript::kdesuMissingMessage(folder.toStdString()));
         for (const QByteArray &teil : {QByteArray("/usr/lib/kde4/libexec/kdesu"), QByteArray("kde-cli-tools"),
                                         QByteArray("package pkexec"), QByteArray("Paket pkexec"),
                                         QByteArray("    sudo mkdir -p /usr/lib/kde4/libexec\n")})
             QVERIFY2(text.contains(teil), teil.constData());
-        const QByteArray zeile = "    sudo ln -sf " + wort + " /usr/lib/kde4/libexec/kdesu\n";
-        QCOMPARE(text.count(zeile), 2);
+        const QByteArray line = "    sudo ln -sf " + word + " /usr/lib/kde4/libexec/kdesu\n";
+        QCOMPARE(text.count(line), 2);
         // What the shell makes of the word.
-        QCOMPARE(ausfuehren({"bash", "-c", "[ \"$1\" = " + wort.toStdString() + " ]", "-",
-                             ordner.toStdString() + "kdesu/kdesu"}),
+        QCOMPARE(execute({"bash", "-c", "[ \"$1\" = " + word.toStdString() + " ]", "-",
+                             folder.toStdString() + "kdesu/kdesu"}),
                  0);
     }
 };
 
-QTEST_GUILESS_MAIN(TestStartskript)
+QTEST_GUILESS_MAIN(TestStartScript)
 #include "test_startscript.moc"
