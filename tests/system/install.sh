@@ -151,7 +151,7 @@ got=$(grep -o 'https://[^<]*' "$linked")
 https://befta.invalid/shots/befehlstafel-en.png
 https://befta.invalid/shots/befehlstafel-de.png
 https://befta.invalid/shots/befehlstafel-nl.png
-https://befta.invalid/shots/hilfe.png" ]] || fail "the metainfo links other addresses:" "$got"
+https://befta.invalid/shots/help.png" ]] || fail "the metainfo links other addresses:" "$got"
 grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's component id is not $id"
 launchables=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
 [[ $launchables == "$(cd "$root/share/applications" && ls)" ]] \
