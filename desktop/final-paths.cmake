@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Run by "cmake --install": writes the launchers and man pages with the final
 # folders of the programs and the konsole adapter below the prefix in force.
 

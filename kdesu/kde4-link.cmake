@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Run by "cmake --install": with BEFTA_KDESU_LINK, makes KDE 4's kdesu path a
 # link to the installed kdesu adapter (below DESTDIR); otherwise prints a note
 # when that link is not in place.

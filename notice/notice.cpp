@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // notice TITLE TEXT: shows TEXT in a message box titled TITLE, with one OK
 // button, and ends with 0 once it is closed. The adapters in the terminal
 // folder run it from the desktop session, where their stderr goes unseen, to

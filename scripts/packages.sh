@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Debian packages the project needs, in one place; sourced by scripts/run,
 # scripts/test and scripts/deb.
 

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a user gets it: scripts/deb builds it from the source
 # tarball (lintian must pass), it is unpacked into a throwaway root with
 # dpkg-deb -x, and there it must hold what "cmake --install" installed, the

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The source tarball and the PiSi recipe that scripts/dist writes beside it:
 # the recipe has pisi's form, names the tarball with its true checksum and
 # the project's version, its actions use pisi's cmake helpers as intended,

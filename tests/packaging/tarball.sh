@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The source tarball of scripts/dist, unpacked in an empty folder, builds
 # with its tests and passes the unit tests: it lacks nothing that is only in
 # a checkout.

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Befehlstafel started under X with locale values that are no UTF-8, and
 # with one close to the longest that execve passes on: each time it comes
 # up, takes its language from the first two bytes as always, runs a

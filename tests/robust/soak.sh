@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Long use of Befehlstafel as a person would: 200 language switches and 200
 # commands clicked under X, with the recording stand-ins in place of the
 # terminal, sudo and pisi. Afterwards the program has no child left, no

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Befehlstafel against bad input: huge and binary command scripts, locale
 // values that are no UTF-8 or very long, and package names that are huge or
 // try to run something through the command script.

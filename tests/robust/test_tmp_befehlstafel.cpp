@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Befehlstafel's command script against a hostile /tmp (see tmpattacks.h).
 #include "mainwindow.h"
 #include "commandscript.h"

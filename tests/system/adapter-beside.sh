@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Both programs find the konsole adapter in their folder's terminal/ when
 # PATH lacks it, as when the menu or kdesu starts them, and put it first.
 # The terminals on PATH are recording stand-ins: an xterm in the first

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The konsole adapter: which terminal each call reaches, with which
 # arguments and exit status, and that it never picks itself.
 source "${BASH_SOURCE[0]%/*}/lib.sh"

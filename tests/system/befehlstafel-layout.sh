@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Where a person clicks in Befehlstafel's main window. Sourced after lib.sh.
 # Each control is given as in the window's layout: its parent and its left,
 # top, width and height inside that parent; a click goes to its centre.

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Befehlstafel as a person uses it: the program starts under X with the
 # stand-ins first on PATH, writes its command script and makes it executable,
 # and each click or answer to a dialog runs the script in a "terminal" with

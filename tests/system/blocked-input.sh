@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # While a terminal is open, Befehlstafel waits and reacts to nothing: a click
 # or a key given meanwhile must not run once the terminal is closed, though
 # X keeps it until then. A click given after that runs at once.

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # "cmake --install" of the build tree, twice: as a package build would do it
 # (DESTDIR, prefix /usr), and straight into a prefix whose name holds a blank,
 # a quote and a hyphen, where the launchers are run with stand-in programs.

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The kdesu adapter's branches, with recording stand-ins at the fixed system
 # paths where it looks for kdesu and pkexec: an overlay on /usr, seen only
 # inside this namespace, takes the stand-ins and hides whatever the machine

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Rootschleuse on the desktop a user has today: Xvfb with an X cookie, KWin,
 # a D-Bus session, Debian's real kdesu (in su mode) behind the kdesu adapter
 # at KDE 4's path, and Debian's real konsole behind the konsole adapter. A

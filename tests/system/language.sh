@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The interface language as a person switches it: the flags write the choice
 # into the command script, the dialogs follow it, the help window shows the
 # stored language, and the next start keeps it.

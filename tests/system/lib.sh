@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Harness for the whole-program tests, sourced by the bash scripts beside it.
 # They run the real programs under Xvfb with the openbox window manager and
 # use them as a person would, with xdotool, while recording stand-ins take the

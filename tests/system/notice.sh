@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Without a display both programs and the message box "notice" print one
 # line and end with 1, not with Qt's abort. With one, notice shows its box
 # and ends with 0 when OK is pressed, and the konsole adapter that finds no

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tests/private-tmp reports a test skipped, with the reason, where it cannot
 # do its work: where namespaces are not allowed, and for a user run without
 # root. Otherwise the command's own exit code comes through.

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Befehlstafel with Debian's real konsole, laid out as installed: the adapter
 # lies in the program folder's terminal/, which PATH lacks, so the program
 # has to put it there itself; the adapter hands the window call on to the

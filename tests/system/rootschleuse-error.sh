@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Rootschleuse without konsole on PATH: the error report shows the launcher's
 # error. OK goes on to the otherwise unseen window "   Rootschleuse", which
 # stays until it is closed; Cancel ends the program. Exit code 0 each time.

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Rootschleuse as a person starts it: it writes the start script, makes it
 # executable and runs it in a hidden terminal (the konsole stand-in execs the
 # command). As root the script replaces itself with the Befehlstafel beside

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/run without a display says that one is needed and how to get one,
 # and stops before it builds anything, instead of leaving Qt to abort.
 #

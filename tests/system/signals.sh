@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The terminal, sudo and pisi start with no signal blocked or ignored, also
 # when Befehlstafel itself was started with signals ignored: by nohup, by a
 # parent that ignores SIGPIPE, or in the background of a script, which

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # befta_add_system_test(NAME SCRIPT [LABEL label] [BOTH_USERS])
 # A bash test that sources tests/system/lib.sh; SCRIPT is relative to the
 # calling folder, LABEL is system unless given. With BOTH_USERS it is

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The yardstick of the startup benchmark: a plain Qt window holding as many
 // widgets of the same kinds, in the same places, as Befehlstafel's main
 // window, and nothing else: no pictures, palettes, fonts, files or processes.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // clicktime WINDOW X Y RUNS STAMPFILE
 //
 // Clicks RUNS times with the left button at X,Y of the X window WINDOW, the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // mapwait PROGRAM [ARGS...]
 //
 // Starts PROGRAM and measures the time from its start until the X server

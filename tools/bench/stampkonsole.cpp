@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The stand-in `konsole` of the click benchmark (scripts/bench-click): as its
 // very first action it appends the wall-clock time, in nanoseconds since the
 // epoch, to the file named by BEFTA_STAMP, then ends at once, as a terminal

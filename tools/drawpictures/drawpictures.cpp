@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes every picture of the main program into the folder given as the only
 // argument, e.g. `drawpictures befehlstafel/pictures`.
 

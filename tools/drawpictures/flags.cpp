@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The three language flags: each fills a 30x22 field at column 1, row 5 of a
 // 32x32 picture and casts a soft shadow that ends two pixels around it.
 

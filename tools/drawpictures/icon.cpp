@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window icon: a command board with sky-blue buttons and a package in
 // front of it. The design is laid out on a 32-unit grid of whole pixels, so
 // the 32-pixel icon comes out crisp in a handful of colours and larger sizes

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A white kitten sitting in an open cardboard box, seen from the front. It is
 // shown on a pale yellow panel, so the white fur needs a dark outline.
 

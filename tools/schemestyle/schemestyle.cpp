@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fusion with the palette of a colour scheme, applied to the whole
 // application the way a desktop's platform theme does it, so that a program
 // can be shown under that scheme without the desktop around it.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by the stand-ins: appends one record per call to $BEFTA_LOG/NAME.log.
 # A record is one line: the arguments, each quoted as printf %q does (so a
 # blank inside an argument shows as "\ " and an empty one as ''), joined by

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The interface language of the main window: the captions and hints put by
 // FormCreate for the stored language, the three flags, and what is left when
 // a switch fails half-way.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every text of both windows stays readable under light and dark colour
 // schemes: the contrast between text and background, measured in the
 // rendered pixels as WCAG defines it, reaches 4.5:1.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Checks the pictures in befehlstafel/pictures: where each may draw, what must
 // stay transparent, and a few colours that tell the flags apart.
 

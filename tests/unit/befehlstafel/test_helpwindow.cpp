@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The help window: which text it shows for the script it finds, that it keeps
 // its licence lines, that it leaves no descriptor open, and the texts' lines
 // and characters that are easy to get wrong.

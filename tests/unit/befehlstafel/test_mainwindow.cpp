@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window: its fixed layout, the tab cycle, and what each button
 // hands to the terminal, with the prompts answered, cancelled or left empty.
 #include "mainwindow.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The pictures the program shows are converted from befehlstafel/pictures at
 // build time; each must hold the pixels of its own PNG, transparency included.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The adapter beside the program goes first on PATH, but never as an entry
 // that is relative or that a ':' splits in two.
 #include "bundledterminal.h"
