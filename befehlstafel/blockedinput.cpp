@@ -37,7 +37,8 @@ constexpr std::uint16_t kXiTouchEnd = 20;
 
 bool isXInputInput(std::uint16_t type)
 {
-    return (type >= kXiKeyPress && type <= kXiMotion) || (type >= kXiTouchBegin && type <= kXiTouchEnd);
+    return (type >= kXiKeyPress && type <= kXiMotion)
+           || (type >= kXiTouchBegin && type <= kXiTouchEnd);
 }
 
 class Marker : public QAbstractNativeEventFilter
@@ -45,13 +46,17 @@ class Marker : public QAbstractNativeEventFilter
 public:
     explicit Marker(xcb_connection_t *connection) : m_connection(connection)
     {
-        const auto atomCookie = xcb_intern_atom(m_connection, 0, sizeof kMarkerName - 1, kMarkerName);
-        const auto xinputCookie = xcb_query_extension(m_connection, sizeof kXInputName - 1, kXInputName);
-        if (xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(m_connection, atomCookie, nullptr)) {
+        const auto atomCookie =
+            xcb_intern_atom(m_connection, 0, sizeof kMarkerName - 1, kMarkerName);
+        const auto xinputCookie =
+            xcb_query_extension(m_connection, sizeof kXInputName - 1, kXInputName);
+        if (xcb_intern_atom_reply_t *reply =
+                xcb_intern_atom_reply(m_connection, atomCookie, nullptr)) {
             m_atom = reply->atom;
             std::free(reply);
         }
-        if (xcb_query_extension_reply_t *reply = xcb_query_extension_reply(m_connection, xinputCookie, nullptr)) {
+        if (xcb_query_extension_reply_t *reply =
+                xcb_query_extension_reply(m_connection, xinputCookie, nullptr)) {
             if (reply->present)
                 m_xinputOpcode = reply->major_opcode;
             std::free(reply);
@@ -73,7 +78,8 @@ public:
         message.data.data32[0] = ++m_sent;
         // With no event mask the server hands the message to the window's
         // creator, which is this program.
-        xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
+        xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char *>(&message));
         xcb_flush(m_connection);
         m_dropping = true;
     }
@@ -93,7 +99,7 @@ public:
         case XCB_GE_GENERIC: {
             const auto *generic = static_cast<const xcb_ge_generic_event_t *>(message);
             return m_xinputOpcode != 0 && generic->extension == m_xinputOpcode
-                && isXInputInput(generic->event_type);
+                   && isXInputInput(generic->event_type);
         }
         case XCB_CLIENT_MESSAGE: {
             const auto *client = static_cast<const xcb_client_message_event_t *>(message);

@@ -31,7 +31,8 @@ inline void setDarkText(QPalette &palette)
         const QColor text = disabled ? QColor(0xBE, 0xBE, 0xBE) : QColor(Qt::black);
         for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
             palette.setColor(group, role, text);
-        palette.setColor(group, QPalette::Highlight, disabled ? QColor(0x91, 0x91, 0x91) : QColor(0x30, 0x8C, 0xC6));
+        palette.setColor(group, QPalette::Highlight,
+                         disabled ? QColor(0x91, 0x91, 0x91) : QColor(0x30, 0x8C, 0xC6));
         palette.setColor(group, QPalette::HighlightedText, Qt::white);
     }
 }

@@ -12,10 +12,10 @@ using namespace Qt::Literals::StringLiterals;
 namespace Commands {
 
 std::string scriptCall(const QString &mode, const QString &command, const QString &packageName,
-                         const QString &extra)
+                       const QString &extra)
 {
-    const QString line = u"konsole --noclose -e "_s + QLatin1StringView(Befehlsskript::CallPath) + u' '
-                          + mode + u' ' + command + u' ' + packageName + u' ' + extra;
+    const QString line = u"konsole --noclose -e "_s + QLatin1StringView(Befehlsskript::CallPath)
+                         + u' ' + mode + u' ' + command + u' ' + packageName + u' ' + extra;
     return line.toStdString();
 }
 

@@ -14,7 +14,7 @@ namespace Commands {
 
 // "konsole --noclose -e /tmp/./PiSi-Skript.sh " MODUS " " BEFEHL " " PAKETNAME " " ZUSATZ
 std::string scriptCall(const QString &mode, const QString &command, const QString &packageName,
-                         const QString &extra);
+                       const QString &extra);
 
 inline constexpr char KonsoleCommand[] = "konsole --noclose";
 

@@ -18,17 +18,16 @@ namespace Befehlsskript {
 
 namespace {
 constexpr std::string_view MarkerPrefix = "# 13.01.2010 - 60!   ><>   Sprache=";
-constexpr std::string_view Body =
-    "echo \"Start PiSi-Skript - Bitte haben Sie etwas Geduld!\"\n"
-    "if [ \"$2\" = \"lu\" ]; then\n"
-    "sudo pisi ur\n"
-    "fi\n"
-    "if [ \"$1\" = \"0\" ]; then\n"
-    "pisi $2 $3 $4\n"
-    "else\n"
-    "sudo pisi $2 $3 $4\n"
-    "fi\n"
-    "echo \"Ende PiSi-Skript   ><>\"\n";
+constexpr std::string_view Body = "echo \"Start PiSi-Skript - Bitte haben Sie etwas Geduld!\"\n"
+                                  "if [ \"$2\" = \"lu\" ]; then\n"
+                                  "sudo pisi ur\n"
+                                  "fi\n"
+                                  "if [ \"$1\" = \"0\" ]; then\n"
+                                  "pisi $2 $3 $4\n"
+                                  "else\n"
+                                  "sudo pisi $2 $3 $4\n"
+                                  "fi\n"
+                                  "echo \"Ende PiSi-Skript   ><>\"\n";
 
 constexpr std::size_t ChunkSize = 64 * 1024;
 } // namespace
@@ -116,7 +115,8 @@ void MarkerReader::feed(std::string_view chunk)
             if (!found)
                 break;
             i = static_cast<std::size_t>(static_cast<const char *>(found) - data);
-            if (size - i >= Marker.size() && std::memcmp(data + i, Marker.data(), Marker.size()) == 0) {
+            if (size - i >= Marker.size()
+                && std::memcmp(data + i, Marker.data(), Marker.size()) == 0) {
                 i += Marker.size();
                 markerFound();
             } else {

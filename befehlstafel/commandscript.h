@@ -37,10 +37,11 @@ private:
     void markerFound();
 
     static constexpr std::string_view Marker = "Sprache=";
-    std::size_t m_matched = 0;   // bytes of Marker matched so far in this line
-    std::size_t m_codeLeft = 0;  // code bytes still to take from this line
-    bool m_lineDone = false;     // this line's marker is found; later ones do not count
-    std::optional<std::string> m_before;  // the code before this line's marker, while its code is read
+    std::size_t m_matched = 0;  // bytes of Marker matched so far in this line
+    std::size_t m_codeLeft = 0; // code bytes still to take from this line
+    bool m_lineDone = false;    // this line's marker is found; later ones do not count
+    std::optional<std::string>
+        m_before; // the code before this line's marker, while its code is read
     // Filled as the code bytes arrive, so a code cut short by the end of the
     // file needs no final call.
     std::optional<std::string> m_code;
@@ -49,8 +50,8 @@ private:
 // Result of reading the marker from a file.
 struct ReadResult
 {
-    bool opened = false;            // the file could be opened for reading
-    std::optional<std::string> code;   // the last marker's code, if any
+    bool opened = false;             // the file could be opened for reading
+    std::optional<std::string> code; // the last marker's code, if any
 };
 
 // No command script is longer than a few hundred bytes, but a file planted

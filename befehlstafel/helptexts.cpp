@@ -323,9 +323,6 @@ QStringList help(std::string_view language)
     }
 }
 
-QStringList designed()
-{
-    return toList(Design);
-}
+QStringList designed() { return toList(Design); }
 
 } // namespace HelpTexts

@@ -3,9 +3,9 @@
 
 #include "helpwindow.h"
 
+#include "colours.h"
 #include "commandscript.h"
 #include "errorreport.h"
-#include "colours.h"
 #include "helptexts.h"
 #include "safefile.h"
 #include "uniquefd.h"

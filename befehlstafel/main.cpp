@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Befehlstafel authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "mainwindow.h"
-#include "helpwindow.h"
-#include "pictures.h"
 #include "bundledterminal.h"
 #include "displayguard.h"
 #include "errorreport.h"
+#include "helpwindow.h"
+#include "mainwindow.h"
+#include "pictures.h"
 
 #include <QApplication>
 #include <QIcon>

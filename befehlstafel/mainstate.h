@@ -11,10 +11,11 @@
 // script's arguments.
 struct MainState
 {
-    std::string Sprache = "ge";    // the current interface language ("ge": not yet known)
-    std::string SpracheAlt = "ge"; // the language after the previous FormCreate; ".." after a failed read
-    QString Modus;                 // script argument 1: "0" as the user, "1" through sudo
-    QString Befehl;                // script argument 2 (and 3 when it holds a blank)
-    QString PaketName;             // the package name, or empty
-    QString Zusatz;                // an extra option, or empty
+    std::string Sprache = "ge"; // the current interface language ("ge": not yet known)
+    std::string SpracheAlt =
+        "ge";          // the language after the previous FormCreate; ".." after a failed read
+    QString Modus;     // script argument 1: "0" as the user, "1" through sudo
+    QString Befehl;    // script argument 2 (and 3 when it holds a blank)
+    QString PaketName; // the package name, or empty
+    QString Zusatz;    // an extra option, or empty
 };

@@ -3,18 +3,18 @@
 
 #include "mainwindow.h"
 
-#include "helpwindow.h"
-#include "commands.h"
-#include "commandscript.h"
-#include "pictures.h"
 #include "blockedinput.h"
 #include "captions.h"
+#include "colours.h"
+#include "commands.h"
+#include "commandscript.h"
 #include "dialogs.h"
 #include "errorreport.h"
-#include "colours.h"
-#include "widgets/panel.h"
+#include "helpwindow.h"
+#include "pictures.h"
 #include "processlauncher.h"
 #include "safefile.h"
+#include "widgets/panel.h"
 #include "widgets/speedbutton.h"
 
 #include <QFontInfo>
@@ -117,32 +117,36 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
     italic.setItalic(true);
     setFont(italic);
 
-    PanelInformation = panel(this, "PanelInformation", {16, 16, 808, 120}, QString(), Colours::clInfoBk());
+    PanelInformation =
+        panel(this, "PanelInformation", {16, 16, 808, 120}, QString(), Colours::clInfoBk());
     const QPixmap kitten = Pictures::pixmap(Pictures::kitten);
     ImagePiSi1 = image(PanelInformation, "ImagePiSi1", {272, 8, 58, 66}, kitten);
     ImagePiSi2 = image(PanelInformation, "ImagePiSi2", {480, 8, 58, 66}, kitten);
-    SpeedButtonDeutsch = flag(PanelInformation, "SpeedButtonDeutsch", {688, 8, 31, 22}, u"Deutsch"_s,
-                              Pictures::flagGerman);
-    SpeedButtonEnglisch = flag(PanelInformation, "SpeedButtonEnglisch", {728, 8, 29, 22}, u"English"_s,
-                               Pictures::flagEnglish);
-    SpeedButtonNiederlaendisch = flag(PanelInformation, "SpeedButtonNiederlaendisch", {769, 8, 29, 22},
-                                      u"Netherland"_s, Pictures::flagDutch);
-    BitBtnKonsole = bitBtn(PanelInformation, "BitBtnKonsole", {16, 80, 254, 30}, u"Aufruf Konsole"_s,
-                           QString());
-    BitBtnHilfe = bitBtn(PanelInformation, "BitBtnHilfe", {280, 80, 254, 30}, u"Anzeige PiSi-Hilfe"_s,
-                         u"Anzeige PiSi-Hilfe (pisi ?)"_s);
+    SpeedButtonDeutsch = flag(PanelInformation, "SpeedButtonDeutsch", {688, 8, 31, 22},
+                              u"Deutsch"_s, Pictures::flagGerman);
+    SpeedButtonEnglisch = flag(PanelInformation, "SpeedButtonEnglisch", {728, 8, 29, 22},
+                               u"English"_s, Pictures::flagEnglish);
+    SpeedButtonNiederlaendisch = flag(PanelInformation, "SpeedButtonNiederlaendisch",
+                                      {769, 8, 29, 22}, u"Netherland"_s, Pictures::flagDutch);
+    BitBtnKonsole = bitBtn(PanelInformation, "BitBtnKonsole", {16, 80, 254, 30},
+                           u"Aufruf Konsole"_s, QString());
+    BitBtnHilfe = bitBtn(PanelInformation, "BitBtnHilfe", {280, 80, 254, 30},
+                         u"Anzeige PiSi-Hilfe"_s, u"Anzeige PiSi-Hilfe (pisi ?)"_s);
     BitBtnLizenz = bitBtn(PanelInformation, "BitBtnLizenz", {544, 80, 254, 30},
                           u"Anzeige Hilfe / Lizenz"_s, QString());
     PanelTitelInformation = titlePanel(PanelInformation, "PanelTitelInformation", {336, 8, 144, 66},
                                        u"< Information >"_s);
 
     PanelBefehle = panel(this, "PanelBefehle", {16, 192, 808, 264}, QString(), Colours::clInfoBk());
-    PanelTitelBefehle = titlePanel(PanelBefehle, "PanelTitelBefehle", {336, 8, 144, 50}, u"< Befehle >"_s);
+    PanelTitelBefehle =
+        titlePanel(PanelBefehle, "PanelTitelBefehle", {336, 8, 144, 50}, u"< Befehle >"_s);
     QWidget *b = PanelBefehle;
     BitBtnSR = bitBtn(b, "BitBtnSR", {16, 104, 254, 30}, u"Suchen Paket"_s,
                       u"Suchen Paket - PaketName eingeben! (pisi sr <PaketName>)"_s);
-    BitBtnUP = bitBtn(b, "BitBtnUP", {544, 184, 254, 30}, u"Upgrade System"_s, u"Upgrade System (pisi up)"_s);
-    BitBtnLR = bitBtn(b, "BitBtnLR", {16, 64, 254, 30}, u"List Repos"_s, u"Anzeige Repositories (pisi lr)"_s);
+    BitBtnUP = bitBtn(b, "BitBtnUP", {544, 184, 254, 30}, u"Upgrade System"_s,
+                      u"Upgrade System (pisi up)"_s);
+    BitBtnLR = bitBtn(b, "BitBtnLR", {16, 64, 254, 30}, u"List Repos"_s,
+                      u"Anzeige Repositories (pisi lr)"_s);
     BitBtnInfo = bitBtn(b, "BitBtnInfo", {544, 104, 254, 30}, u"Info Paket"_s,
                         u"Information Paket - PaketName eingeben! (pisi info <PaketName>)"_s);
     BitBtnIT = bitBtn(b, "BitBtnIT", {16, 144, 254, 30}, u"Installation Paket"_s,
@@ -159,12 +163,14 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
                          u"Aufheben Sperren (pisi clean)"_s);
     BitBtnLN = bitBtn(b, "BitBtnLN", {16, 224, 254, 30}, u"Neueste Pakete"_s,
                       u"Neueste Pakete - Datum eingeben! (pisi ln -s jjjj-mm-tt)"_s);
-    BitBtnUR = bitBtn(b, "BitBtnUR", {544, 64, 254, 30}, u"Update Repos"_s, u"Update Repositories (pisi ur)"_s);
-    BitBtnREINSTALL = bitBtn(b, "BitBtnREINSTALL", {280, 144, 254, 30}, u"Neuinstallation Paket"_s,
-                             u"Neuinstallation Paket - PaketName eingeben! (pisi it <PaketName> --reinstall)"_s);
+    BitBtnUR = bitBtn(b, "BitBtnUR", {544, 64, 254, 30}, u"Update Repos"_s,
+                      u"Update Repositories (pisi ur)"_s);
+    BitBtnREINSTALL =
+        bitBtn(b, "BitBtnREINSTALL", {280, 144, 254, 30}, u"Neuinstallation Paket"_s,
+               u"Neuinstallation Paket - PaketName eingeben! (pisi it <PaketName> --reinstall)"_s);
 
-    PanelProgrammName = panel(this, "PanelProgrammName", {16, 152, 160, 25}, u"PaketName:"_s,
-                              Colours::clInfoBk());
+    PanelProgrammName =
+        panel(this, "PanelProgrammName", {16, 152, 160, 25}, u"PaketName:"_s, Colours::clInfoBk());
     EditPaketName = new QLineEdit(this);
     EditPaketName->setObjectName(u"EditPaketName"_s);
     EditPaketName->setGeometry(184, 152, 640, 23);
@@ -175,10 +181,10 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
     EditPaketName->setPalette(editPalette);
 
     // The tab cycle: each panel's tab stops in its own tab order, then the edit.
-    QWidget *const tabCycle[] = {BitBtnKonsole, BitBtnHilfe, BitBtnLizenz, BitBtnSR, BitBtnUP,
-                                 BitBtnLR, BitBtnInfo, BitBtnIT, BitBtnRM, BitBtnLU, BitBtnCHECK,
-                                 BitBtnLI, BitBtnClean, BitBtnLN, BitBtnUR, BitBtnREINSTALL,
-                                 EditPaketName};
+    QWidget *const tabCycle[] = {BitBtnKonsole,   BitBtnHilfe,  BitBtnLizenz, BitBtnSR, BitBtnUP,
+                                 BitBtnLR,        BitBtnInfo,   BitBtnIT,     BitBtnRM, BitBtnLU,
+                                 BitBtnCHECK,     BitBtnLI,     BitBtnClean,  BitBtnLN, BitBtnUR,
+                                 BitBtnREINSTALL, EditPaketName};
     for (std::size_t i = 1; i < std::size(tabCycle); ++i)
         setTabOrder(tabCycle[i - 1], tabCycle[i]);
 
@@ -204,9 +210,10 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
         {BitBtnCHECK, &TFormBefehlstafel::BitBtnCHECKClick},
     };
     for (const auto &[button, handler] : wiring) {
-        connect(button, &QAbstractButton::clicked, this, [this, button = button, handler = handler] {
-            Befta::runHandler([&] { (this->*handler)(button); });
-        });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, button = button, handler = handler] {
+                    Befta::runHandler([&] { (this->*handler)(button); });
+                });
     }
 }
 
@@ -258,10 +265,7 @@ void TFormBefehlstafel::SkriptSchreiben(QObject *)
     state.SpracheAlt = state.Sprache;
 }
 
-void TFormBefehlstafel::CaptionsApply()
-{
-    Captions::apply(*this, state.Sprache);
-}
+void TFormBefehlstafel::CaptionsApply() { Captions::apply(*this, state.Sprache); }
 
 void TFormBefehlstafel::SpeedButtonDeutschClick(QObject *sender)
 {
@@ -281,10 +285,7 @@ void TFormBefehlstafel::SpeedButtonNiederlaendischClick(QObject *sender)
     FormCreate(sender);
 }
 
-void TFormBefehlstafel::BitBtnLizenzClick(QObject *)
-{
-    FormInfo->exec();
-}
+void TFormBefehlstafel::BitBtnLizenzClick(QObject *) { FormInfo->exec(); }
 
 QString TFormBefehlstafel::PaketNameAbfragen()
 {
@@ -299,7 +300,8 @@ QString TFormBefehlstafel::PaketNameAbfragen()
 void TFormBefehlstafel::SkriptAusfuehren()
 {
     Befta::ProcessLauncher konsole;
-    konsole.setCommandLine(Commands::scriptCall(state.Modus, state.Befehl, state.PaketName, state.Zusatz));
+    konsole.setCommandLine(
+        Commands::scriptCall(state.Modus, state.Befehl, state.PaketName, state.Zusatz));
     konsole.setOptions(Befta::ProcessLauncher::WaitOnExit);
     konsole.execute();
     BlockedInput::dropQueued(*this);
@@ -314,8 +316,8 @@ void TFormBefehlstafel::SimpleCommand(const QString &mode, const QString &comman
     SkriptAusfuehren();
 }
 
-void TFormBefehlstafel::PackageCommand(const QString &mode, const QString &command, const QString &extra,
-                                    bool confirm)
+void TFormBefehlstafel::PackageCommand(const QString &mode, const QString &command,
+                                       const QString &extra, bool confirm)
 {
     state.Modus = mode;
     state.Befehl = command;
@@ -327,7 +329,8 @@ void TFormBefehlstafel::PackageCommand(const QString &mode, const QString &comma
         EditPaketName->setText(state.PaketName);
     }
     if (confirm) {
-        const auto question = Commands::dialogText(Commands::Dialog::DeleteConfirmation, state.Sprache);
+        const auto question =
+            Commands::dialogText(Commands::Dialog::DeleteConfirmation, state.Sprache);
         if (!question || !Befta::dialogs().askInformation(*question))
             return;
     }
@@ -352,14 +355,26 @@ void TFormBefehlstafel::BitBtnUPClick(QObject *) { SimpleCommand(u"1"_s, u"up"_s
 void TFormBefehlstafel::BitBtnLIClick(QObject *) { SimpleCommand(u"0"_s, u"li"_s); }
 void TFormBefehlstafel::BitBtnCHECKClick(QObject *) { SimpleCommand(u"1"_s, u"check"_s); }
 
-void TFormBefehlstafel::BitBtnSRClick(QObject *) { PackageCommand(u"0"_s, u"sr"_s, QString(), false); }
-void TFormBefehlstafel::BitBtnInfoClick(QObject *) { PackageCommand(u"0"_s, u"info"_s, QString(), false); }
-void TFormBefehlstafel::BitBtnITClick(QObject *) { PackageCommand(u"1"_s, u"it"_s, QString(), false); }
+void TFormBefehlstafel::BitBtnSRClick(QObject *)
+{
+    PackageCommand(u"0"_s, u"sr"_s, QString(), false);
+}
+void TFormBefehlstafel::BitBtnInfoClick(QObject *)
+{
+    PackageCommand(u"0"_s, u"info"_s, QString(), false);
+}
+void TFormBefehlstafel::BitBtnITClick(QObject *)
+{
+    PackageCommand(u"1"_s, u"it"_s, QString(), false);
+}
 void TFormBefehlstafel::BitBtnREINSTALLClick(QObject *)
 {
     PackageCommand(u"1"_s, u"it"_s, u"--reinstall"_s, false);
 }
-void TFormBefehlstafel::BitBtnRMClick(QObject *) { PackageCommand(u"1"_s, u"rm"_s, QString(), true); }
+void TFormBefehlstafel::BitBtnRMClick(QObject *)
+{
+    PackageCommand(u"1"_s, u"rm"_s, QString(), true);
+}
 
 void TFormBefehlstafel::BitBtnLNClick(QObject *)
 {

@@ -87,7 +87,7 @@ private:
     void SkriptAusfuehren();
     // Steps 1 to 5 of a command that needs a package name.
     void PackageCommand(const QString &mode, const QString &command, const QString &extra,
-                     bool confirm);
+                        bool confirm);
     void SimpleCommand(const QString &mode, const QString &command);
 };
 

@@ -28,9 +28,11 @@ void useBundledTerminal(const char *exe)
         || ::access(adapter.c_str(), X_OK) != 0)
         return;
     if (folder.front() != '/' || folder.find(':') != std::string::npos) {
-        std::fprintf(stderr, "%s: the konsole adapter in %s is not put on PATH, since its folder is relative "
-                     "or holds a ':'; konsole is looked up on PATH as it is\n",
-                     program_invocation_short_name, folder.c_str());
+        std::fprintf(
+            stderr,
+            "%s: the konsole adapter in %s is not put on PATH, since its folder is relative "
+            "or holds a ':'; konsole is looked up on PATH as it is\n",
+            program_invocation_short_name, folder.c_str());
         return;
     }
 

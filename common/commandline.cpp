@@ -9,15 +9,9 @@ namespace Befta {
 
 namespace {
 
-bool isSeparator(char c)
-{
-    return c == ' ' || c == '\b' || c == '\n';
-}
+bool isSeparator(char c) { return c == ' ' || c == '\b' || c == '\n'; }
 
-bool isQuote(char c)
-{
-    return c == '"' || c == '\'';
-}
+bool isQuote(char c) { return c == '"' || c == '\''; }
 
 void finishWord(std::string &word, std::vector<std::string> &words)
 {

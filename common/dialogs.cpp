@@ -44,7 +44,7 @@ public:
         return runMessageBox(QMessageBox::Information, u"Information"_s, text,
                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                              QMessageBox::Yes)
-            == QMessageBox::Yes;
+               == QMessageBox::Yes;
     }
 
     std::optional<QString> inputQuery(const QString &title, const QString &prompt,
@@ -68,7 +68,7 @@ public:
     {
         return runMessageBox(QMessageBox::Critical, QCoreApplication::applicationName(), text,
                              QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
-            == QMessageBox::Ok;
+               == QMessageBox::Ok;
     }
 
     [[noreturn]] void endProgram() override
@@ -89,9 +89,6 @@ Dialogs &dialogs()
     return current ? *current : qtDialogs;
 }
 
-void setDialogs(Dialogs *replacement)
-{
-    current = replacement;
-}
+void setDialogs(Dialogs *replacement) { current = replacement; }
 
 } // namespace Befta

@@ -34,7 +34,9 @@ std::vector<Held> held;
 void handOn(QtMessageHandler to, const std::vector<Held> &messages)
 {
     for (const Held &h : messages)
-        to(h.type, QMessageLogContext(nullptr, 0, nullptr, h.category.empty() ? nullptr : h.category.c_str()),
+        to(h.type,
+           QMessageLogContext(nullptr, 0, nullptr,
+                              h.category.empty() ? nullptr : h.category.c_str()),
            h.text);
 }
 
@@ -43,9 +45,11 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &t
     if (type == QtFatalMsg && text.contains(QLatin1StringView("platform plugin"))) {
         const char *display = std::getenv("DISPLAY");
         if (display && *display)
-            std::fprintf(stderr, "%s: no display could be opened at DISPLAY=%s\n", guardedProgram, display);
+            std::fprintf(stderr, "%s: no display could be opened at DISPLAY=%s\n", guardedProgram,
+                         display);
         else
-            std::fprintf(stderr, "%s: no display could be opened: DISPLAY is not set\n", guardedProgram);
+            std::fprintf(stderr, "%s: no display could be opened: DISPLAY is not set\n",
+                         guardedProgram);
         std::fflush(stderr);
         ::_exit(1);
     }

@@ -31,10 +31,7 @@ constexpr int kInnerForkFailed = 71;
 // program could not be run, which the caller is not told (the child ended
 // with 127). An exec that fails for want of memory reads the same as a failed
 // clone and is reported as one.
-bool noProcessMade(int error)
-{
-    return error == EAGAIN || error == ENOMEM || error == ENOSPC;
-}
+bool noProcessMade(int error) { return error == EAGAIN || error == ENOMEM || error == ENOSPC; }
 
 // posix_spawn with what every start hands over: nothing but the standard
 // descriptors, default dispositions for every signal and an empty signal
@@ -57,7 +54,9 @@ public:
         if (::posix_spawn_file_actions_addclosefrom_np(&m_actions, 3) != 0
             || ::posix_spawnattr_setsigdefault(&m_attributes, &everySignal) != 0
             || ::posix_spawnattr_setsigmask(&m_attributes, &none) != 0
-            || ::posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) != 0)
+            || ::posix_spawnattr_setflags(&m_attributes,
+                                          POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK)
+                   != 0)
             m_setupError = ENOMEM;
     }
     ~Spawn()
@@ -73,7 +72,8 @@ public:
     {
         if (m_setupError != 0)
             return m_setupError;
-        return ::posix_spawn(&pid, m_path.c_str(), &m_actions, &m_attributes, m_argv.data(), environ);
+        return ::posix_spawn(&pid, m_path.c_str(), &m_actions, &m_attributes, m_argv.data(),
+                             environ);
     }
 
 private:
@@ -129,15 +129,13 @@ pid_t startIntermediate(Spawn &spawn, ChildStack &stack)
     sigset_t callerMask;
     ::sigfillset(&all);
     ::pthread_sigmask(SIG_SETMASK, &all, &callerMask);
-    const pid_t child = ::clone(intermediateChild, stack.top(), CLONE_VM | CLONE_VFORK | SIGCHLD, &spawn);
+    const pid_t child =
+        ::clone(intermediateChild, stack.top(), CLONE_VM | CLONE_VFORK | SIGCHLD, &spawn);
     ::pthread_sigmask(SIG_SETMASK, &callerMask, nullptr);
     return child;
 }
 
-[[noreturn]] void failedToFork()
-{
-    throw Error("Failed to Fork process");
-}
+[[noreturn]] void failedToFork() { throw Error("Failed to Fork process"); }
 
 // A child that shares this process's memory shares this thread's errno too,
 // and posix_spawn's child sets it; the caller gets its own value back.

@@ -31,8 +31,8 @@ int makeExecutable(int fd)
 [[noreturn]] void throwFailure(const char *what, const char *path, int error)
 {
     const char *reason = ::strerrordesc_np(error);
-    throw Error(std::string(what) + " \"" + path + "\": "
-                 + (reason ? reason : "error " + std::to_string(error)));
+    throw Error(std::string(what) + " \"" + path
+                + "\": " + (reason ? reason : "error " + std::to_string(error)));
 }
 
 } // namespace
@@ -52,7 +52,7 @@ bool holdingFolderIsSafe(const char *path)
     const std::size_t slash = whole.rfind('/');
     const std::string folder = slash == std::string_view::npos ? std::string(".")
                                : slash == 0                    ? std::string("/")
-                                                               : std::string(whole.substr(0, slash));
+                                            : std::string(whole.substr(0, slash));
     // A link to the folder is fine: its own folder decides where it points.
     struct stat status;
     if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Befehlstafel authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "rootstarter.h"
 #include "bundledterminal.h"
 #include "displayguard.h"
 #include "errorreport.h"
+#include "rootstarter.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -74,7 +74,8 @@ void TFormKDESU::FormCreate(QObject *)
     // Without a kdesu to run, the script would end at once and nothing would
     // show why: the user learns what is missing instead.
     if (::geteuid() != 0 && ::access(KdesuCheckedPath, X_OK) != 0) {
-        Befta::dialogs().showMessage(QString::fromStdString(Startskript::kdesuMissingMessage(folder)));
+        Befta::dialogs().showMessage(
+            QString::fromStdString(Startskript::kdesuMissingMessage(folder)));
         Befta::dialogs().endProgram();
     }
 

@@ -40,8 +40,10 @@ std::string text(std::string_view folder)
            "exec $ExecAsRoot \"sh $(readlink -f $0)\"\n"
            "exit 0\n"
            "fi\n"
-           "exec " + shellWord(program) + "\n"
-           "exit 0\n";
+           "exec "
+           + shellWord(program)
+           + "\n"
+             "exit 0\n";
 }
 
 std::string kdesuMissingMessage(std::string_view folder)
@@ -49,20 +51,27 @@ std::string kdesuMissingMessage(std::string_view folder)
     // The adapter's path as one shell word, quoted only when it needs it.
     std::string adapter(folder);
     adapter += "kdesu/kdesu";
-    constexpr std::string_view plain = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._+-";
+    constexpr std::string_view plain =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._+-";
     if (adapter.find_first_not_of(plain) != std::string::npos)
         adapter = shellWord(adapter);
     const std::string kdesu = KdesuPath;
     const std::string commands = "    sudo mkdir -p /usr/lib/kde4/libexec\n"
-                                "    sudo ln -sf " + adapter + " " + kdesu + "\n";
-    return "Unter " + kdesu + " ist kein kdesu, das Rootschleuse starten kann, daher kann "
-           "Befehlstafel nicht mit root-Rechten starten. Ein Administrator verweist dort auf den "
-           "kdesu-Adapter von Befehlstafel:\n\n" + commands +
-           "\nDer Adapter braucht kdesu (Paket kde-cli-tools) oder pkexec (Paket pkexec).\n\n"
-           "There is no kdesu at " + kdesu + " that Rootschleuse can start, so Befehlstafel "
-           "cannot start with root rights. An administrator links Befehlstafel's kdesu adapter "
-           "there:\n\n" + commands +
-           "\nThe adapter needs kdesu (package kde-cli-tools) or pkexec (package pkexec).";
+                                 "    sudo ln -sf "
+                                 + adapter + " " + kdesu + "\n";
+    return "Unter " + kdesu
+           + " ist kein kdesu, das Rootschleuse starten kann, daher kann "
+             "Befehlstafel nicht mit root-Rechten starten. Ein Administrator verweist dort auf den "
+             "kdesu-Adapter von Befehlstafel:\n\n"
+           + commands
+           + "\nDer Adapter braucht kdesu (Paket kde-cli-tools) oder pkexec (Paket pkexec).\n\n"
+             "There is no kdesu at "
+           + kdesu
+           + " that Rootschleuse can start, so Befehlstafel "
+             "cannot start with root rights. An administrator links Befehlstafel's kdesu adapter "
+             "there:\n\n"
+           + commands
+           + "\nThe adapter needs kdesu (package kde-cli-tools) or pkexec (package pkexec).";
 }
 
 namespace {

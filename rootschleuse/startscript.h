@@ -16,7 +16,8 @@ namespace Startskript {
 
 inline constexpr char Path[] = "/tmp/KDESU-PiSi-Skript.sh";
 // Makes the script executable; started without waiting.
-inline constexpr char PermissionCommand[] = "konsole --background-mode -e chmod 755 /tmp/KDESU-PiSi-Skript.sh";
+inline constexpr char PermissionCommand[] =
+    "konsole --background-mode -e chmod 755 /tmp/KDESU-PiSi-Skript.sh";
 // Runs the script by path in a hidden terminal; waited for.
 inline constexpr char CallCommand[] = "konsole --background-mode -e /tmp/./KDESU-PiSi-Skript.sh";
 
@@ -27,7 +28,6 @@ inline constexpr char KdesuPath[] = "/usr/lib/kde4/libexec/kdesu";
 // run: what is missing and the commands that mend it, with the kdesu adapter
 // in FOLDER (the program folder, as Befta::programFolder gives it).
 std::string kdesuMissingMessage(std::string_view folder);
-
 
 // TEXT as one shell word: in single quotes, each ' written as '\''.
 std::string shellWord(std::string_view text);

@@ -6,10 +6,7 @@
 #include <QPainter>
 #include <QStyleOptionToolButton>
 
-SpeedButton::SpeedButton(QWidget *parent) : QAbstractButton(parent)
-{
-    setFocusPolicy(Qt::NoFocus);
-}
+SpeedButton::SpeedButton(QWidget *parent) : QAbstractButton(parent) { setFocusPolicy(Qt::NoFocus); }
 
 void SpeedButton::setPicture(const QPixmap &picture)
 {

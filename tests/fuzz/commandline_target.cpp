@@ -12,15 +12,9 @@ namespace Fuzz {
 
 namespace {
 
-bool isSeparator(char c)
-{
-    return c == ' ' || c == '\b' || c == '\n';
-}
+bool isSeparator(char c) { return c == ' ' || c == '\b' || c == '\n'; }
 
-bool isQuote(char c)
-{
-    return c == '"' || c == '\'';
-}
+bool isQuote(char c) { return c == '"' || c == '\''; }
 
 // True when every separator in TEXT lies in a quoted stretch, reading TEXT
 // from an unquoted start, or from inside the stretch that the outer quote
@@ -119,13 +113,10 @@ std::string check(std::string_view input)
     const std::vector<std::string> moreWords = Befta::splitCommandLine(more);
     if (moreWords != words)
         return "extra separators matter: " + shown(more) + " gives " + shown(moreWords) + ", "
-            + shown(input) + got;
+               + shown(input) + got;
     return {};
 }
 
-std::string replayCheck(std::string_view)
-{
-    return {};
-}
+std::string replayCheck(std::string_view) { return {}; }
 
 } // namespace Fuzz

@@ -38,8 +38,9 @@ std::optional<std::string> inPieces(std::string_view script, std::string_view si
     Befehlsskript::MarkerReader reader;
     std::size_t at = 0;
     for (std::size_t k = 0; at < script.size(); ++k) {
-        std::size_t size = sizes.empty() ? script.size()
-                                         : static_cast<unsigned char>(sizes[k % sizes.size()]) % 64u;
+        std::size_t size = sizes.empty()
+                               ? script.size()
+                               : static_cast<unsigned char>(sizes[k % sizes.size()]) % 64u;
         // A round of sizes that moved nothing would never end.
         if (k >= sizes.size() && at == 0)
             size = script.size();
@@ -63,8 +64,8 @@ std::string check(std::string_view input)
     const std::string_view sizes = parts.sizes;
     const std::optional<std::string> expected = wholeMarker(script);
     const auto wrong = [&](const char *how, const std::optional<std::string> &got) {
-        return std::string(how) + ": " + describe(got) + " instead of " + describe(expected) + " for "
-            + shown(script);
+        return std::string(how) + ": " + describe(got) + " instead of " + describe(expected)
+               + " for " + shown(script);
     };
 
     Befehlsskript::MarkerReader whole;
@@ -91,13 +92,10 @@ std::string check(std::string_view input)
     written.feed(Befehlsskript::text(code));
     if (written.code() != code)
         return "script written with " + shown(code) + " after " + shown(script) + " reads back as "
-            + describe(written.code());
+               + describe(written.code());
     return {};
 }
 
-std::string replayCheck(std::string_view)
-{
-    return {};
-}
+std::string replayCheck(std::string_view) { return {}; }
 
 } // namespace Fuzz

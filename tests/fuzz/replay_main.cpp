@@ -38,7 +38,8 @@ int main(int argc, char **argv)
             ++failed;
             continue;
         }
-        const std::string input{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string input{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
         std::string broken = Fuzz::check(input);
         if (broken.empty())
             broken = Fuzz::replayCheck(input);

@@ -60,7 +60,8 @@ std::optional<std::string> run(const char *program, const std::string &script)
     }
     ::close(pipeEnds[0]);
     int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)
+        || WEXITSTATUS(status) != 0)
         return {};
     return out;
 }
@@ -73,7 +74,7 @@ std::string check(std::string_view input)
     const auto alone = shWords(word);
     if (!alone || *alone != std::vector<std::string>{std::string(input)})
         return "shellWort(" + shown(input) + ") = " + shown(word) + " reads back as "
-            + (alone ? shown(*alone) : "no plain words");
+               + (alone ? shown(*alone) : "no plain words");
 
     const std::optional<std::string> line = line10(input);
     if (!line)
@@ -81,7 +82,8 @@ std::string check(std::string_view input)
     const auto words = shWords(*line);
     const std::vector<std::string> expected{"exec", std::string(input) + std::string(Program)};
     if (!words || *words != expected)
-        return "line 10 " + shown(*line) + " reads back as " + (words ? shown(*words) : "no plain words");
+        return "line 10 " + shown(*line) + " reads back as "
+               + (words ? shown(*words) : "no plain words");
     return {};
 }
 
@@ -101,7 +103,7 @@ std::string replayCheck(std::string_view input)
         const std::optional<std::string> out = run(shell, printed);
         if (out != expected)
             return std::string(shell) + " -c " + shown(printed) + " prints "
-                + (out ? shown(*out) : "nothing (failed)") + " instead of " + shown(expected);
+                   + (out ? shown(*out) : "nothing (failed)") + " instead of " + shown(expected);
     }
     return {};
 }

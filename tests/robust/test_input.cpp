@@ -4,11 +4,11 @@
 // Befehlstafel against bad input: huge and binary command scripts, locale
 // values that are no UTF-8 or very long, and package names that are huge or
 // try to run something through the command script.
-#include "mainwindow.h"
-#include "helpwindow.h"
 #include "commandscript.h"
 #include "fakedialogs.h"
 #include "helptexts.h"
+#include "helpwindow.h"
+#include "mainwindow.h"
 #include "standin.h"
 
 #include <QElapsedTimer>
@@ -149,8 +149,8 @@ private Q_SLOTS:
         m_konsole = std::make_unique<StandIn>(
             u"konsole"_s, QByteArray("case \"$1 $2\" in\n"
                                      "'--background-mode -e') shift 2; exec \"$@\";;\n"
-                                     "'--noclose -e') shift 2; PATH=") + StandInDir + " \"$@\" </dev/null >>"
-                              + Terminal + " 2>&1;;\nesac");
+                                     "'--noclose -e') shift 2; PATH=")
+                              + StandInDir + " \"$@\" </dev/null >>" + Terminal + " 2>&1;;\nesac");
         m_form = std::make_unique<TFormBefehlstafel>();
         FormBefehlstafel = m_form.get();
         m_info = std::make_unique<TFormInfo>(m_form.get());
@@ -242,7 +242,8 @@ private Q_SLOTS:
               "peak RSS +%ld KiB",
               mb, start.ms, start.kb, activation.ms, activation.kb);
         QVERIFY2(start.kb < 16 * 1024, "FormCreate needs memory in proportion to the script");
-        QVERIFY2(activation.kb < 16 * 1024, "FormActivate needs memory in proportion to the script");
+        QVERIFY2(activation.kb < 16 * 1024,
+                 "FormActivate needs memory in proportion to the script");
     }
 
     // Binary bytes and NULs in a script: the marker after them is found. A
@@ -262,13 +263,21 @@ private Q_SLOTS:
             return b;
         };
         QTest::newRow("garbage, NULs, marker with binary code, garbage")
-            << garbage(4096) + QByteArray("\0\0\0Sprache=\xfe\x01", 13) + garbage(4096) << "de"_ba << "ge"_ba;
-        QTest::newRow("NUL in the code") << "#!/bin/bash\n# Sprache=\0d\n"_ba << "de"_ba << "ge"_ba;
+            << garbage(4096) + QByteArray("\0\0\0Sprache=\xfe\x01", 13) + garbage(4096) << "de"_ba
+            << "ge"_ba;
+        QTest::newRow("NUL in the code") << "#!/bin/bash\n# Sprache=\0d\n"_ba
+                                         << "de"_ba
+                                         << "ge"_ba;
         QTest::newRow("two NULs after a marker for nl")
-            << "Sprache=nl\n# 13.01.2010 - 60!   ><>   Sprache=\0\0\n"_ba << "nl"_ba << "nl"_ba;
-        QTest::newRow("NULs before the marker, nl")
-            << "\0\0\0\0Sprache=nl\n\0\0"_ba << "nl"_ba << "nl"_ba;
-        QTest::newRow("garbage without a marker: the environment decides") << garbage(8192) << "de"_ba << "ge"_ba;
+            << "Sprache=nl\n# 13.01.2010 - 60!   ><>   Sprache=\0\0\n"_ba
+            << "nl"_ba
+            << "nl"_ba;
+        QTest::newRow("NULs before the marker, nl") << "\0\0\0\0Sprache=nl\n\0\0"_ba
+                                                    << "nl"_ba
+                                                    << "nl"_ba;
+        QTest::newRow("garbage without a marker: the environment decides")
+            << garbage(8192) << "de"_ba
+            << "ge"_ba;
     }
     void binary()
     {
@@ -300,12 +309,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("language");
         QTest::addColumn<bool>("startable");
         const QByteArray remover;
-        QTest::newRow("LANG 0xff 0xfe") << remover << remover << "\xff\xfe"_ba << "en"_ba << true;
-        QTest::newRow("LC_MESSAGES 0xff before LANG nl") << remover << "\xff"_ba << "nl_NL"_ba << "en"_ba << true;
-        QTest::newRow("LC_ALL de and 1 MB more") << "de" + QByteArray(1 << 20, 'x') << remover << "nl"_ba
-                                                << "de"_ba << false;
-        QTest::newRow("LC_ALL 1 MB of 0xff") << QByteArray(1 << 20, '\xff') << remover << "de"_ba << "en"_ba
-                                            << false;
+        QTest::newRow("LANG 0xff 0xfe") << remover << remover << "\xff\xfe"_ba
+                                        << "en"_ba << true;
+        QTest::newRow("LC_MESSAGES 0xff before LANG nl") << remover << "\xff"_ba
+                                                         << "nl_NL"_ba
+                                                         << "en"_ba << true;
+        QTest::newRow("LC_ALL de and 1 MB more")
+            << "de" + QByteArray(1 << 20, 'x') << remover << "nl"_ba
+            << "de"_ba << false;
+        QTest::newRow("LC_ALL 1 MB of 0xff") << QByteArray(1 << 20, '\xff') << remover << "de"_ba
+                                             << "en"_ba << false;
     }
     void locale()
     {
@@ -325,7 +338,8 @@ private Q_SLOTS:
         startProgram();
         QCOMPARE(bytes(m_form->state.Sprache), language);
         QCOMPARE(fileContent(Path), bytes(Befehlsskript::text(language.toStdString())));
-        struct stat s{};
+        struct stat s
+        {};
         QCOMPARE(::stat(Path, &s), 0);
         QCOMPARE(s.st_mode & 07777, mode_t(0755));
 
@@ -334,7 +348,8 @@ private Q_SLOTS:
         QCOMPARE(fakeDialogs.shown, QStringList{});
         const QList<QStringList> runs = scriptRuns();
         if (startable) {
-            QCOMPARE(runs, (QList<QStringList>{{u"--noclose"_s, u"-e"_s, u"/tmp/./PiSi-Skript.sh"_s, u"0"_s, u"li"_s}}));
+            QCOMPARE(runs, (QList<QStringList>{{u"--noclose"_s, u"-e"_s, u"/tmp/./PiSi-Skript.sh"_s,
+                                                u"0"_s, u"li"_s}}));
             QCOMPARE(m_pisi->calls(), QList<QStringList>{{u"li"_s}});
         } else {
             QCOMPARE(runs, QList<QStringList>{});
@@ -355,34 +370,35 @@ private Q_SLOTS:
 
         const QString it = u"BitBtnIT"_s, sr = u"BitBtnSR"_s;
         const auto line = [](const char *name, const QString &text, const QString &button,
-                              const QStringList &arguments, const QStringList &pisi) {
+                             const QStringList &arguments, const QStringList &pisi) {
             QTest::newRow(name) << text << button << arguments << pisi;
         };
         line("command substitution", u"$(touch /tmp/pwned)"_s, it, {u"$(touch"_s, u"/tmp/pwned)"_s},
-              {u"$(touch"_s, u"/tmp/pwned)"_s});
+             {u"$(touch"_s, u"/tmp/pwned)"_s});
         line("backquotes", u"`touch /tmp/pwned`"_s, sr, {u"`touch"_s, u"/tmp/pwned`"_s},
-              {u"`touch"_s, u"/tmp/pwned`"_s});
+             {u"`touch"_s, u"/tmp/pwned`"_s});
         line("substitution without blanks", u"$(touch${IFS}/tmp/pwned)"_s, it,
-              {u"$(touch${IFS}/tmp/pwned)"_s}, {u"$(touch${IFS}/tmp/pwned)"_s});
+             {u"$(touch${IFS}/tmp/pwned)"_s}, {u"$(touch${IFS}/tmp/pwned)"_s});
         line("semicolon", u"mc;touch /tmp/pwned"_s, sr, {u"mc;touch"_s, u"/tmp/pwned"_s},
-              {u"mc;touch"_s, u"/tmp/pwned"_s});
+             {u"mc;touch"_s, u"/tmp/pwned"_s});
         line("pipe", u"mc|touch /tmp/pwned"_s, it, {u"mc|touch"_s, u"/tmp/pwned"_s},
-              {u"mc|touch"_s, u"/tmp/pwned"_s});
+             {u"mc|touch"_s, u"/tmp/pwned"_s});
         line("and", u"mc&&touch /tmp/pwned"_s, sr, {u"mc&&touch"_s, u"/tmp/pwned"_s},
-              {u"mc&&touch"_s, u"/tmp/pwned"_s});
-        line("redirection", u"mc > /tmp/pwned"_s, sr, {u"mc"_s, u">"_s, u"/tmp/pwned"_s}, {u"mc"_s, u">"_s});
+             {u"mc&&touch"_s, u"/tmp/pwned"_s});
+        line("redirection", u"mc > /tmp/pwned"_s, sr, {u"mc"_s, u">"_s, u"/tmp/pwned"_s},
+             {u"mc"_s, u">"_s});
         // Outer quotes go in the launcher; the script splits the word again.
         line("single-quoted command", u"'mc;touch /tmp/pwned'"_s, it, {u"mc;touch /tmp/pwned"_s},
-              {u"mc;touch"_s, u"/tmp/pwned"_s});
-        line("double-quoted substitution", u"\"$(touch /tmp/pwned)\""_s, sr, {u"$(touch /tmp/pwned)"_s},
-              {u"$(touch"_s, u"/tmp/pwned)"_s});
+             {u"mc;touch"_s, u"/tmp/pwned"_s});
+        line("double-quoted substitution", u"\"$(touch /tmp/pwned)\""_s, sr,
+             {u"$(touch /tmp/pwned)"_s}, {u"$(touch"_s, u"/tmp/pwned)"_s});
         line("quotes inside a word", u"a\"b c\"d"_s, sr, {u"a\"b c\"d"_s}, {u"a\"b"_s, u"c\"d"_s});
         line("variable", u"$HOME$PATH"_s, it, {u"$HOME$PATH"_s}, {u"$HOME$PATH"_s});
         // A line feed separates words in the launcher, a tab only in bash.
         line("newline", u"mc\ntouch /tmp/pwned"_s, sr, {u"mc"_s, u"touch"_s, u"/tmp/pwned"_s},
-              {u"mc"_s, u"touch"_s});
+             {u"mc"_s, u"touch"_s});
         line("tabs", u"mc\ttouch\t/tmp/pwned"_s, it, {u"mc\ttouch\t/tmp/pwned"_s},
-              {u"mc"_s, u"touch"_s, u"/tmp/pwned"_s});
+             {u"mc"_s, u"touch"_s, u"/tmp/pwned"_s});
     }
     void packageNames()
     {
@@ -401,8 +417,8 @@ private Q_SLOTS:
         const bool asRoot = button == u"BitBtnIT"_s;
         const QStringList command = {asRoot ? u"1"_s : u"0"_s, asRoot ? u"it"_s : u"sr"_s};
         QCOMPARE(fakeDialogs.shown, QStringList{});
-        const QList<QStringList> run = {QStringList{u"--noclose"_s, u"-e"_s, u"/tmp/./PiSi-Skript.sh"_s}
-                                         + command + arguments};
+        const QList<QStringList> run = {
+            QStringList{u"--noclose"_s, u"-e"_s, u"/tmp/./PiSi-Skript.sh"_s} + command + arguments};
         QCOMPARE(scriptRuns(), run);
         QCOMPARE(m_pisi->calls(), QList<QStringList>{command.mid(1) + pisi});
         const QList<QStringList> sudo = {QStringList{u"pisi"_s} + command.mid(1) + pisi};
@@ -410,7 +426,8 @@ private Q_SLOTS:
         QCOMPARE(m_touch->calls(), QList<QStringList>{});
         QVERIFY(!QFile::exists(QString::fromLatin1(Danger)));
         // Only the script's own lines: no command of another name was tried.
-        QCOMPARE(fileContent(Terminal), "Start PiSi-Skript - Bitte haben Sie etwas Geduld!\nEnde PiSi-Skript   ><>\n"_ba);
+        QCOMPARE(fileContent(Terminal),
+                 "Start PiSi-Skript - Bitte haben Sie etwas Geduld!\nEnde PiSi-Skript   ><>\n"_ba);
     }
 
     // Huge names and dates. The field, like any Qt line edit, keeps at most
@@ -421,11 +438,12 @@ private Q_SLOTS:
     void huge_data()
     {
         QTest::addColumn<QString>("button");
-        QTest::addColumn<bool>("intoField");   // typed into the field, else the prompt's answer
+        QTest::addColumn<bool>("intoField"); // typed into the field, else the prompt's answer
         QTest::addColumn<int>("length");
-        QTest::addColumn<int>("runsWith");  // length of the word pisi gets; 0: nothing runs
+        QTest::addColumn<int>("runsWith"); // length of the word pisi gets; 0: nothing runs
         QTest::newRow("1 MB name in the field") << u"BitBtnSR"_s << true << (1 << 20) << 32767;
-        QTest::newRow("100 KB name from the prompt") << u"BitBtnSR"_s << false << 100'000 << 100'000;
+        QTest::newRow("100 KB name from the prompt")
+            << u"BitBtnSR"_s << false << 100'000 << 100'000;
         QTest::newRow("1 MB name from the prompt") << u"BitBtnSR"_s << false << (1 << 20) << 0;
         QTest::newRow("1 MB date") << u"BitBtnLN"_s << false << (1 << 20) << 0;
     }
@@ -457,11 +475,12 @@ private Q_SLOTS:
             QCOMPARE(scriptRuns(), QList<QStringList>{});
             QCOMPARE(m_pisi->calls(), QList<QStringList>{});
             QVERIFY(!QFile::exists(QString::fromLatin1(Terminal)));
-            QCOMPARE(date ? m_form->state.Befehl.size() : m_form->state.PaketName.size(), length + (date ? 5 : 0));
+            QCOMPARE(date ? m_form->state.Befehl.size() : m_form->state.PaketName.size(),
+                     length + (date ? 5 : 0));
         }
         qInfo("%d characters: %s", length,
               runsWith > 0 ? qPrintable(u"pisi ran with a word of %1 characters"_s.arg(runsWith))
-                            : "nothing ran, nothing was shown");
+                           : "nothing ran, nothing was shown");
     }
 };
 

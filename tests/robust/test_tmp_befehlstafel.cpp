@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Befehlstafel's command script against a hostile /tmp (see tmpattacks.h).
-#include "mainwindow.h"
 #include "commandscript.h"
+#include "mainwindow.h"
 #include "tmpattacks.h"
 
 #include <memory>
@@ -22,7 +22,8 @@ private:
     int formCreate(QStringList &displayed)
     {
         m_form->state = {};
-        return Tmp::run([this] { m_form->FormCreate(m_form.get()); }, false, m_program.message, displayed);
+        return Tmp::run([this] { m_form->FormCreate(m_form.get()); }, false, m_program.message,
+                        displayed);
     }
 
 private Q_SLOTS:
@@ -33,11 +34,12 @@ private Q_SLOTS:
         qputenv("LANG", "de_DE.UTF-8");
         m_form = std::make_unique<TFormBefehlstafel>();
         FormBefehlstafel = m_form.get();
-        m_program = {Befehlsskript::Path,
-                      u"PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s,
-                      QByteArray::fromStdString(Befehlsskript::text("de")),
-                      {"--background-mode -e chmod 755 /tmp/PiSi-Skript.sh"},
-                      [this](QStringList &displayed) { return formCreate(displayed); }};
+        m_program = {
+            Befehlsskript::Path,
+            u"PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s,
+            QByteArray::fromStdString(Befehlsskript::text("de")),
+            {"--background-mode -e chmod 755 /tmp/PiSi-Skript.sh"},
+            [this](QStringList &displayed) { return formCreate(displayed); }};
     }
     void init()
     {

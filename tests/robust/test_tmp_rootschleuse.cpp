@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Rootschleuse's start script against a hostile /tmp (see tmpattacks.h).
-#include "rootstarter.h"
 #include "programfolder.h"
+#include "rootstarter.h"
 #include "startscript.h"
 #include "tmpattacks.h"
 
@@ -27,12 +27,13 @@ private Q_SLOTS:
     {
         // Any program stands for kdesu, so that runs as a user start the script.
         KdesuCheckedPath = "/bin/sh";
-        m_program = {Startskript::Path,
-                      u"KDESU-PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s,
-                      QByteArray::fromStdString(Startskript::text(Befta::programFolder())),
-                      {"--background-mode -e /tmp/./KDESU-PiSi-Skript.sh",
-                       "--background-mode -e chmod 755 /tmp/KDESU-PiSi-Skript.sh"},
-                      [this](QStringList &displayed) { return formCreate(displayed); }};
+        m_program = {
+            Startskript::Path,
+            u"KDESU-PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s,
+            QByteArray::fromStdString(Startskript::text(Befta::programFolder())),
+            {"--background-mode -e /tmp/./KDESU-PiSi-Skript.sh",
+             "--background-mode -e chmod 755 /tmp/KDESU-PiSi-Skript.sh"},
+            [this](QStringList &displayed) { return formCreate(displayed); }};
     }
     void init()
     {

@@ -58,7 +58,7 @@ inline const char *name(int outcome)
 // program ends by itself after a normal FormCreate (Rootschleuse does,
 // Befehlstafel goes on to show its window).
 inline int run(const std::function<void()> &formCreate, bool endsAfterRun, const QString &message,
-                QStringList &displayed)
+               QStringList &displayed)
 {
     FakeDialogs fakeDialogs;
     bool ended = false;
@@ -129,10 +129,12 @@ inline QStringList listing(const char *path)
     namespace fs = std::filesystem;
     QStringList result;
     std::error_code error;
-    struct stat rootEntry{};
+    struct stat rootEntry
+    {};
     ::stat("/tmp", &rootEntry);
-    for (fs::recursive_directory_iterator it("/tmp", fs::directory_options::skip_permission_denied,
-                                             error), outcome;
+    for (fs::recursive_directory_iterator
+             it("/tmp", fs::directory_options::skip_permission_denied, error),
+         outcome;
          it != outcome; it.increment(error)) {
         const std::string p = it->path().string();
         if (p == path || p.starts_with(ToolsDir)) {
@@ -140,7 +142,8 @@ inline QStringList listing(const char *path)
                 it.disable_recursion_pending();
             continue;
         }
-        struct stat s{};
+        struct stat s
+        {};
         if (::lstat(p.c_str(), &s) != 0)
             continue;
         if (s.st_dev != rootEntry.st_dev) {
@@ -148,12 +151,13 @@ inline QStringList listing(const char *path)
             continue;
         }
         QByteArray entry = QByteArray::number(s.st_mode, 8) + ' ' + QByteArray::number(s.st_uid)
-                             + ' ' + QByteArray::number(s.st_ino) + ' ';
+                           + ' ' + QByteArray::number(s.st_ino) + ' ';
         if (S_ISREG(s.st_mode))
             entry += fileContent(p);
         else if (S_ISLNK(s.st_mode))
             entry += QByteArray::fromStdString(fs::read_symlink(p, error).string());
-        result << QString::fromStdString(p) + u' ' + QString::fromLatin1(entry.toPercentEncoding(" /"));
+        result << QString::fromStdString(p) + u' '
+                      + QString::fromLatin1(entry.toPercentEncoding(" /"));
     }
     result.sort();
     return result;
@@ -162,11 +166,13 @@ inline QStringList listing(const char *path)
 // The entry at the path, as far as a refusal must leave it.
 inline QByteArray entry(const char *path)
 {
-    struct stat s{};
+    struct stat s
+    {};
     if (::lstat(path, &s) != 0)
         return "<none>";
     return QByteArray::number(s.st_mode, 8) + ' ' + QByteArray::number(s.st_uid) + ' '
-           + QByteArray::number(s.st_ino) + ' ' + (S_ISREG(s.st_mode) ? fileContent(path) : QByteArray());
+           + QByteArray::number(s.st_ino) + ' '
+           + (S_ISREG(s.st_mode) ? fileContent(path) : QByteArray());
 }
 
 // One thing that may be at the path before the program creates its script.
@@ -192,7 +198,8 @@ inline const std::vector<Attack> &attacks()
         {"empty directory", [](const char *p) { return ::mkdir(p, 0755) == 0; }, true},
         {"non-empty directory",
          [](const char *p) {
-             return ::mkdir(p, 0755) == 0 && writeTo((std::string(p) + "/inside").c_str(), "inside\n", 0644);
+             return ::mkdir(p, 0755) == 0
+                    && writeTo((std::string(p) + "/inside").c_str(), "inside\n", 0644);
          },
          false},
         {"another user's file",
@@ -288,15 +295,15 @@ public:
 
     explicit SmallTmp(Kind kind)
     {
-        const char *options = kind == NoInodes ? "size=1m,nr_inodes=4,mode=1777" : "size=64k,mode=1777";
+        const char *options =
+            kind == NoInodes ? "size=1m,nr_inodes=4,mode=1777" : "size=64k,mode=1777";
         m_active = ::mount("robust-klein", "/tmp", "tmpfs", 0, options) == 0;
         if (!m_active)
             return;
         if (kind == NoSpace) {
             const int fd = ::open("/tmp/fuellung", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             const std::string block(4096, 'x');
-            while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
-            }
+            while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {}
             ::close(fd);
         } else if (kind == NoInodes) {
             for (int i = 0; i < 16; ++i) {
@@ -327,10 +334,10 @@ private:
 // What the checks need to know of one program.
 struct Program
 {
-    const char *path;           // its script
-    QString message;            // the message when the script cannot be created
-    QByteArray content;          // the script it writes
-    QByteArrayList konsole;     // its konsole calls after writing, sorted
+    const char *path;       // its script
+    QString message;        // the message when the script cannot be created
+    QByteArray content;     // the script it writes
+    QByteArrayList konsole; // its konsole calls after writing, sorted
     // One FormCreate as at program start, its dialogs put into DISPLAYED;
     // returns an Outcome.
     std::function<int(QStringList &displayed)> formCreate;
@@ -366,7 +373,8 @@ inline void attack(const Program &p)
     QVERIFY(a.create(p.path));
     const QStringList before = listing(p.path);
     const QByteArray entryBefore = entry(p.path);
-    struct stat old{};
+    struct stat old
+    {};
     QCOMPARE(::lstat(p.path, &old), 0);
     // Pinned, so that a new file cannot get the old inode number.
     const int holder = ::open(p.path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
@@ -374,7 +382,7 @@ inline void attack(const Program &p)
     ::alarm(30); // an open that blocks ends the test instead of hanging it
     QStringList displayed;
     const int outcome = asNobody ? asUser(Nobody, [&] { return p.formCreate(displayed); })
-                               : p.formCreate(displayed);
+                                 : p.formCreate(displayed);
     ::alarm(0);
     ::close(holder);
 
@@ -386,7 +394,8 @@ inline void attack(const Program &p)
         return;
     }
     QCOMPARE(name(outcome), name(Written));
-    struct stat current{};
+    struct stat current
+    {};
     QCOMPARE(::lstat(p.path, &current), 0);
     QVERIFY(S_ISREG(current.st_mode));
     QVERIFY2(current.st_ino != old.st_ino, "the old entry was not replaced");
@@ -411,8 +420,10 @@ inline void swapping(const Program &p, int rounds)
         for (int i = 0; i < rounds && firstVictim < 0; ++i) {
             QStringList displayed;
             ++counter[p.formCreate(displayed)];
-            struct stat s{};
-            if (fileContent(Victim) != VictimContent || ::lstat(Victim, &s) != 0 || (s.st_mode & 07777) != 0644)
+            struct stat s
+            {};
+            if (fileContent(Victim) != VictimContent || ::lstat(Victim, &s) != 0
+                || (s.st_mode & 07777) != 0644)
                 firstVictim = i;
         }
     }
@@ -420,8 +431,10 @@ inline void swapping(const Program &p, int rounds)
     for (auto it = counter.cbegin(); it != counter.cend(); ++it)
         report += QStringLiteral("%1: %2; ").arg(QLatin1StringView(name(it.key()))).arg(it.value());
     qInfo("%d runs during the swap: %s", rounds, qPrintable(report));
-    QVERIFY2(firstVictim < 0, qPrintable(QStringLiteral("run %1 changed the victim to: ").arg(firstVictim)
-                                        + QString::fromLatin1(fileContent(Victim).left(80).toPercentEncoding(" "))));
+    QVERIFY2(
+        firstVictim < 0,
+        qPrintable(QStringLiteral("run %1 changed the victim to: ").arg(firstVictim)
+                   + QString::fromLatin1(fileContent(Victim).left(80).toPercentEncoding(" "))));
     QCOMPARE(counter.value(Written) + counter.value(Message), rounds);
 }
 
@@ -455,9 +468,11 @@ inline void fullTmp(const Program &p)
     QCOMPARE(name(result), name(ending));
     QCOMPARE(listing(p.path), before);
     if (ending == ErrorReport) {
-        QCOMPARE(displayed, QStringList{QStringLiteral("error||Cannot write \"%1\": No space left on device")
-                                          .arg(QLatin1StringView(p.path))});
-        struct stat s{};
+        QCOMPARE(displayed,
+                 QStringList{QStringLiteral("error||Cannot write \"%1\": No space left on device")
+                                 .arg(QLatin1StringView(p.path))});
+        struct stat s
+        {};
         QVERIFY(::lstat(p.path, &s) == 0 && S_ISREG(s.st_mode));
     } else {
         QCOMPARE(entry(p.path), QByteArray("<none>"));
@@ -495,7 +510,8 @@ inline void folderStatesData()
     for (const Row &r : rows)
         for (const bool existing : {false, true})
             for (const bool asNobody : {false, true})
-                QTest::addRow("%s%s%s", r.name, existing ? ", script there" : "", asNobody ? ", as nobody" : "")
+                QTest::addRow("%s%s%s", r.name, existing ? ", script there" : "",
+                              asNobody ? ", as nobody" : "")
                     << r.mode << uint(r.owner) << r.safe << existing << asNobody;
 }
 
@@ -533,7 +549,8 @@ inline void folderState(const Program &p)
     const QByteArray before = entry(p.path);
 
     QStringList displayed;
-    const int outcome = asNobody ? asUser(Nobody, [&] { return p.formCreate(displayed); }) : p.formCreate(displayed);
+    const int outcome = asNobody ? asUser(Nobody, [&] { return p.formCreate(displayed); })
+                                 : p.formCreate(displayed);
     ::chown("/tmp", 0, 0);
     ::chmod("/tmp", 01777);
     if (!safe) {

@@ -27,29 +27,28 @@ struct Scheme
 };
 
 // KDE Plasma 6's Breeze Light.
-inline const Scheme BreezeLight{"Breeze Light",
-                                {239, 240, 241}, {35, 38, 41},
-                                {255, 255, 255}, {35, 38, 41},
-                                {252, 252, 252}, {35, 38, 41},
-                                {61, 174, 233}, {255, 255, 255},
-                                {247, 247, 247}, {35, 38, 41}};
+inline const Scheme BreezeLight{"Breeze Light",  {239, 240, 241}, {35, 38, 41}, {255, 255, 255},
+                                {35, 38, 41},    {252, 252, 252}, {35, 38, 41}, {61, 174, 233},
+                                {255, 255, 255}, {247, 247, 247}, {35, 38, 41}};
 
 // A light scheme with dark text fields and dark tooltips: the text colour of
 // a window does not fit the tooltip or field background here.
 inline const Scheme LightWithDarkViews{"light, dark views and tooltips",
-                                       {236, 236, 236}, {20, 20, 20},
-                                       {38, 40, 44}, {230, 230, 230},
-                                       {225, 225, 225}, {20, 20, 20},
-                                       {53, 132, 228}, {255, 255, 255},
-                                       {40, 40, 40}, {245, 245, 245}};
+                                       {236, 236, 236},
+                                       {20, 20, 20},
+                                       {38, 40, 44},
+                                       {230, 230, 230},
+                                       {225, 225, 225},
+                                       {20, 20, 20},
+                                       {53, 132, 228},
+                                       {255, 255, 255},
+                                       {40, 40, 40},
+                                       {245, 245, 245}};
 
 // KDE Plasma 6's Breeze Dark.
-inline const Scheme BreezeDark{"Breeze Dark",
-                               {32, 35, 38}, {252, 252, 252},
-                               {20, 22, 24}, {252, 252, 252},
-                               {41, 44, 48}, {252, 252, 252},
-                               {61, 174, 233}, {252, 252, 252},
-                               {41, 44, 48}, {252, 252, 252}};
+inline const Scheme BreezeDark{"Breeze Dark",   {32, 35, 38}, {252, 252, 252}, {20, 22, 24},
+                               {252, 252, 252}, {41, 44, 48}, {252, 252, 252}, {61, 174, 233},
+                               {252, 252, 252}, {41, 44, 48}, {252, 252, 252}};
 
 inline QColor faded(const QColor &text, const QColor &background)
 {
@@ -63,7 +62,9 @@ inline QPalette palette(const Scheme &s)
     QPalette result(s.button, s.window);
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         const bool disabled = group == QPalette::Disabled;
-        const auto text = [&](const QColor &fg, const QColor &bg) { return disabled ? faded(fg, bg) : fg; };
+        const auto text = [&](const QColor &fg, const QColor &bg) {
+            return disabled ? faded(fg, bg) : fg;
+        };
         result.setColor(group, QPalette::Window, s.window);
         result.setColor(group, QPalette::WindowText, text(s.windowText, s.window));
         result.setColor(group, QPalette::Base, s.base);

@@ -13,8 +13,7 @@
 // Dialogs that answer from queues and record what was asked, so a test can
 // drive the handlers without a person. endProgram throws ProgramEnded.
 struct ProgramEnded
-{
-};
+{};
 
 class FakeDialogs : public Befta::Dialogs
 {

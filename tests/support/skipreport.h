@@ -74,15 +74,15 @@ inline int run(QObject *test, int argc, char **argv)
 
 // QTEST_MAIN and QTEST_GUILESS_MAIN, with Qt's own set-up, through
 // SkipReport::run.
-#define BEFTA_QTEST_MAIN_WRAPPER(TestObject, ...)                                                \
-    int main(int argc, char *argv[])                                                              \
-    {                                                                                             \
-        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                        \
-        __VA_ARGS__                                                                               \
-        TestObject tc;                                                                            \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                \
-        return SkipReport::run(&tc, argc, argv);                                                  \
+#define BEFTA_QTEST_MAIN_WRAPPER(TestObject, ...)                                                  \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                         \
+        __VA_ARGS__                                                                                \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return SkipReport::run(&tc, argc, argv);                                                   \
     }
 #define BEFTA_QTEST_MAIN(TestObject) BEFTA_QTEST_MAIN_WRAPPER(TestObject, QTEST_MAIN_SETUP())
-#define BEFTA_QTEST_GUILESS_MAIN(TestObject)                                                      \
+#define BEFTA_QTEST_GUILESS_MAIN(TestObject)                                                       \
     BEFTA_QTEST_MAIN_WRAPPER(TestObject, QTEST_QAPP_SETUP(QCoreApplication))

@@ -18,7 +18,8 @@ class StandIn
 public:
     explicit StandIn(const QString &name, const QByteArray &behaviour = {},
                      const QString &folder = QStringLiteral("/tmp/standins"))
-        : m_folder(folder), m_log(folder + u'/' + name + QStringLiteral(".log"))
+        : m_folder(folder),
+          m_log(folder + u'/' + name + QStringLiteral(".log"))
     {
         QDir().mkpath(folder);
         QFile script(folder + u'/' + name);
@@ -26,8 +27,10 @@ public:
         // The record is made first and then appended in one write, so the
         // records of calls that run at the same time (a background call and
         // a script run) never interleave.
-        script.write("#!/bin/sh\nrecord=$(printf '%s' \"$0\"; for a; do printf '\\037%s' \"$a\"; done; "
-                     "printf '\\036')\nprintf '%s' \"$record\" >> '" + m_log.toUtf8() + "'\n" + behaviour + "\n");
+        script.write(
+            "#!/bin/sh\nrecord=$(printf '%s' \"$0\"; for a; do printf '\\037%s' \"$a\"; done; "
+            "printf '\\036')\nprintf '%s' \"$record\" >> '"
+            + m_log.toUtf8() + "'\n" + behaviour + "\n");
         script.close();
         QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                       | QFileDevice::ExeOwner | QFileDevice::ExeGroup

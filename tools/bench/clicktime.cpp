@@ -34,7 +34,7 @@ struct FreeDeleter
 {
     void operator()(void *pointer) const { std::free(pointer); }
 };
-template<typename T>
+template <typename T>
 using Reply = std::unique_ptr<T, FreeDeleter>;
 
 [[noreturn]] void fail(const char *message)
@@ -59,8 +59,8 @@ std::vector<long long> stamps(const char *file)
     return result;
 }
 
-void fakeInput(xcb_connection_t *connection, uint8_t type, uint8_t detail, xcb_window_t root, int16_t x,
-               int16_t y)
+void fakeInput(xcb_connection_t *connection, uint8_t type, uint8_t detail, xcb_window_t root,
+               int16_t x, int16_t y)
 {
     xcb_test_fake_input(connection, type, detail, XCB_CURRENT_TIME, root, x, y, 0);
 }

@@ -44,7 +44,7 @@ struct FreeDeleter
 {
     void operator()(void *pointer) const { std::free(pointer); }
 };
-template<typename T>
+template <typename T>
 using Reply = std::unique_ptr<T, FreeDeleter>;
 
 [[noreturn]] void fail(const char *message)
@@ -55,7 +55,8 @@ using Reply = std::unique_ptr<T, FreeDeleter>;
 
 xcb_atom_t atom(xcb_connection_t *connection, std::string_view name)
 {
-    const auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.data());
+    const auto cookie =
+        xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.data());
     const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
     if (!reply)
         fail("cannot intern an atom");
@@ -71,7 +72,8 @@ void askToClose(xcb_connection_t *connection, xcb_window_t window)
     message.type = atom(connection, "WM_PROTOCOLS");
     message.data.data32[0] = atom(connection, "WM_DELETE_WINDOW");
     message.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
+    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char *>(&message));
     xcb_flush(connection);
 }
 
@@ -92,7 +94,8 @@ xcb_window_t waitForMap(xcb_connection_t *connection, xcb_window_t root, pid_t c
         while (const Reply<xcb_generic_event_t> event{xcb_poll_for_event(connection)}) {
             switch (event->response_type & 0x7f) {
             case XCB_CREATE_NOTIFY: {
-                const auto *create = reinterpret_cast<const xcb_create_notify_event_t *>(event.get());
+                const auto *create =
+                    reinterpret_cast<const xcb_create_notify_event_t *>(event.get());
                 if (create->parent == root)
                     created.insert(create->window);
                 break;
@@ -111,7 +114,8 @@ xcb_window_t waitForMap(xcb_connection_t *connection, xcb_window_t root, pid_t c
             fail("lost the connection to the X server");
         if (reaped(child, status, usage))
             return 0;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             return 0;
         // A short slice, so that a child that ends early is noticed soon.
@@ -139,7 +143,8 @@ int main(int argc, char *argv[])
 
     // The round trip makes sure the server sends us every event from here on.
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    const auto cookie = xcb_change_window_attributes_checked(connection, root, XCB_CW_EVENT_MASK, &mask);
+    const auto cookie =
+        xcb_change_window_attributes_checked(connection, root, XCB_CW_EVENT_MASK, &mask);
     if (const Reply<xcb_generic_error_t> error{xcb_request_check(connection, cookie)})
         fail("cannot watch the root window");
     fcntl(xcb_get_file_descriptor(connection), F_SETFD, FD_CLOEXEC);
@@ -156,7 +161,8 @@ int main(int argc, char *argv[])
 
     int status = 0;
     rusage usage{};
-    const xcb_window_t window = waitForMap(connection, root, child, start + MapTimeout, status, usage);
+    const xcb_window_t window =
+        waitForMap(connection, root, child, start + MapTimeout, status, usage);
     const Clock::time_point mapped = Clock::now();
     if (!window) {
         if (kill(child, 0) == 0) {

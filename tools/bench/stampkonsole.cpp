@@ -22,8 +22,8 @@ int main()
     if (!file)
         return 2;
     char line[32];
-    const int length = std::snprintf(line, sizeof line, "%lld%09ld\n", static_cast<long long>(now.tv_sec),
-                                     now.tv_nsec);
+    const int length = std::snprintf(line, sizeof line, "%lld%09ld\n",
+                                     static_cast<long long>(now.tv_sec), now.tv_nsec);
     const int fd = ::open(file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0 || ::write(fd, line, static_cast<size_t>(length)) != length)
         return 1;

@@ -32,7 +32,8 @@ Pattern stripes(QRgb top, QRgb middle, QRgb bottom)
 // proportions, or the thin stripes would vanish at this size.
 QRgb unionJack(double x, double y)
 {
-    const QRgb blue = qRgb(0x01, 0x21, 0x69), red = qRgb(0xc8, 0x10, 0x2e), white = qRgb(0xff, 0xff, 0xff);
+    const QRgb blue = qRgb(0x01, 0x21, 0x69), red = qRgb(0xc8, 0x10, 0x2e),
+               white = qRgb(0xff, 0xff, 0xff);
     const double mx = Width / 2.0, my = Height / 2.0;
     if (std::abs(x - mx) < 2 || std::abs(y - my) < 2)
         return red;
@@ -41,8 +42,9 @@ QRgb unionJack(double x, double y)
 
     // Signed distances to both diagonals, positive on the side facing the top.
     const double length = std::hypot(double(Width), double(Height));
-    const double falling = (x * Height - y * Width) / length;                 // top left to bottom right
-    const double rising = (Width * Height - x * Height - y * Width) / length; // bottom left to top right
+    const double falling = (x * Height - y * Width) / length; // top left to bottom right
+    const double rising =
+        (Width * Height - x * Height - y * Width) / length; // bottom left to top right
     const bool hoistSide = x < mx, top = y < my;
     const double d = hoistSide == top ? falling : rising;
     const double redWidth = 1.6, whiteHalf = 2.6;
@@ -105,11 +107,11 @@ QImage flag(Flag country)
     picture.fill(Qt::transparent);
     for (int line = Top - 2; line < Top + Height + 2; ++line) {
         for (int column = Left - 1; column < Left + Width + 1; ++column) {
-            const bool inField = column >= Left && column < Left + Width
-                && line >= Top && line < Top + Height;
+            const bool inField =
+                column >= Left && column < Left + Width && line >= Top && line < Top + Height;
             picture.setPixel(column, line,
-                          inField ? sample(pattern, column - Left, line - Top)
-                                 : qRgba(0x1e, 0x1e, 0x28, shadowAlpha(column, line)));
+                             inField ? sample(pattern, column - Left, line - Top)
+                                     : qRgba(0x1e, 0x1e, 0x28, shadowAlpha(column, line)));
         }
     }
     return picture;

@@ -29,8 +29,8 @@ const QRgb PackageEdge = qRgb(0x5a, 0x36, 0x12);
 const QRgb Tape = qRgb(0xf6, 0xe4, 0xb4);
 
 const QList<QRgb> Palette = {
-    qRgba(0, 0, 0, 0), Outline, Board, BoardShadow, SkyBlue, SkyBlueLight,
-    SkyBlueEdge, PackageFront, PackageTop, PackageSide, PackageEdge, Tape,
+    qRgba(0, 0, 0, 0), Outline,      Board,      BoardShadow, SkyBlue,     SkyBlueLight,
+    SkyBlueEdge,       PackageFront, PackageTop, PackageSide, PackageEdge, Tape,
 };
 
 void rectangle(QPainter &p, double x, double y, double b, double h, QRgb colour)

@@ -29,7 +29,8 @@ QPolygonF polygon(std::initializer_list<QPointF> points)
     return QPolygonF(QList<QPointF>(points));
 }
 
-void fillShape(QPainter &p, const QPainterPath &path, const QBrush &filling, const QColor &rand, double thickness = 1.0)
+void fillShape(QPainter &p, const QPainterPath &path, const QBrush &filling, const QColor &rand,
+               double thickness = 1.0)
 {
     p.setPen(QPen(rand, thickness, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(filling);
@@ -54,14 +55,13 @@ QPainterPath ellipse(QPointF middle, double rx, double ry)
 // Back of the box: the rear flap standing up and the dark inside.
 void boxBack(QPainter &p)
 {
-    fillShape(p, path(polygon({{20.5, 36.5}, {21.5, 27.5}, {42.5, 27.5}, {43.5, 36.5}})), BoxDark, BoxEdge);
-    fillShape(p, path(polygon({{18.5, 40.5}, {21.0, 35.5}, {43.0, 35.5}, {45.5, 40.5}})), BoxInside, BoxEdge);
+    fillShape(p, path(polygon({{20.5, 36.5}, {21.5, 27.5}, {42.5, 27.5}, {43.5, 36.5}})), BoxDark,
+              BoxEdge);
+    fillShape(p, path(polygon({{18.5, 40.5}, {21.0, 35.5}, {43.0, 35.5}, {45.5, 40.5}})), BoxInside,
+              BoxEdge);
 }
 
-void body(QPainter &p)
-{
-    fillShape(p, ellipse({32, 37}, 10.5, 8), Fur, Outline);
-}
+void body(QPainter &p) { fillShape(p, ellipse({32, 37}, 10.5, 8), Fur, Outline); }
 
 void head(QPainter &p)
 {
@@ -125,8 +125,10 @@ void head(QPainter &p)
 // Front of the box with the side flaps folded outwards.
 void boxFront(QPainter &p)
 {
-    fillShape(p, path(polygon({{18.5, 40.5}, {15.0, 31.5}, {19.5, 30.0}, {21.0, 35.5}})), BoxLight, BoxEdge);
-    fillShape(p, path(polygon({{45.5, 40.5}, {49.0, 31.5}, {44.5, 30.0}, {43.0, 35.5}})), BoxLight, BoxEdge);
+    fillShape(p, path(polygon({{18.5, 40.5}, {15.0, 31.5}, {19.5, 30.0}, {21.0, 35.5}})), BoxLight,
+              BoxEdge);
+    fillShape(p, path(polygon({{45.5, 40.5}, {49.0, 31.5}, {44.5, 30.0}, {43.0, 35.5}})), BoxLight,
+              BoxEdge);
 
     const QRectF front(18.5, 40.5, 27.0, 20.0);
     QLinearGradient gradient(front.topLeft(), front.bottomLeft());

@@ -31,7 +31,8 @@ int main(int argc, char **argv)
         }
         const QByteArray name = argument.left(equals);
         const QString file = QString::fromLocal8Bit(argument.mid(equals + 1));
-        const QImage image = QImage(file, "PNG").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage image =
+            QImage(file, "PNG").convertToFormat(QImage::Format_ARGB32_Premultiplied);
         if (image.isNull()) {
             std::fprintf(stderr, "embedpixels: cannot read %s\n", qPrintable(file));
             return 1;
@@ -40,16 +41,18 @@ int main(int argc, char **argv)
         for (int y = 0; y < image.height(); ++y) {
             const auto *row = reinterpret_cast<const quint32 *>(image.constScanLine(y));
             for (int x = 0; x < image.width(); ++x)
-                text += (x % 8 ? " 0x" : "\n    0x") + QByteArray::number(row[x], 16).rightJustified(8, '0') + ',';
+                text += (x % 8 ? " 0x" : "\n    0x")
+                        + QByteArray::number(row[x], 16).rightJustified(8, '0') + ',';
         }
         text += "\n};\n";
         objects += "const Pixel " + name + "{" + QByteArray::number(image.width()) + ", "
-            + QByteArray::number(image.height()) + ", " + name + "_argb};\n";
+                   + QByteArray::number(image.height()) + ", " + name + "_argb};\n";
     }
     text += '\n' + objects + "} // namespace Pictures\n";
 
     QSaveFile output(QString::fromLocal8Bit(argv[1]));
-    if (!output.open(QIODevice::WriteOnly) || output.write(text) != text.size() || !output.commit()) {
+    if (!output.open(QIODevice::WriteOnly) || output.write(text) != text.size()
+        || !output.commit()) {
         std::fprintf(stderr, "embedpixels: cannot write %s\n", argv[1]);
         return 1;
     }

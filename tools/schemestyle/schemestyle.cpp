@@ -18,9 +18,9 @@ class SchemeStyle : public QProxyStyle
 {
 public:
     explicit SchemeStyle(const ColourSchemes::Scheme &scheme)
-        : QProxyStyle(QStyleFactory::create(u"Fusion"_s)), m_palette(ColourSchemes::palette(scheme))
-    {
-    }
+        : QProxyStyle(QStyleFactory::create(u"Fusion"_s)),
+          m_palette(ColourSchemes::palette(scheme))
+    {}
 
     QPalette standardPalette() const override { return m_palette; }
     // The application's palette passes through here when it is made.

@@ -4,13 +4,13 @@
 // The interface language of the main window: the captions and hints put by
 // FormCreate for the stored language, the three flags, and what is left when
 // a switch fails half-way.
-#include "mainwindow.h"
-#include "commands.h"
 #include "captions.h"
-#include "fakedialogs.h"
+#include "commands.h"
 #include "error.h"
-#include "widgets/speedbutton.h"
+#include "fakedialogs.h"
+#include "mainwindow.h"
 #include "standin.h"
+#include "widgets/speedbutton.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -69,8 +69,8 @@ Texts designed()
 
 // Texts that no language changes.
 const QSet<QString> Fixed = {u"FormBefehlstafel.caption"_s, u"PanelTitelInformation.caption"_s,
-                            u"SpeedButtonDeutsch.hint"_s, u"SpeedButtonEnglisch.hint"_s,
-                            u"SpeedButtonNiederlaendisch.hint"_s};
+                             u"SpeedButtonDeutsch.hint"_s, u"SpeedButtonEnglisch.hint"_s,
+                             u"SpeedButtonNiederlaendisch.hint"_s};
 
 // The properties the languages set: every designed text but the fixed ones.
 QSet<QString> languageTexts()
@@ -167,7 +167,8 @@ QString errorOf(Call call)
 bool chmodStarted(const StandIn &konsole)
 {
     const QList<QStringList> calls = konsole.calls();
-    return calls.contains(QStringList{u"--background-mode"_s, u"-e"_s, u"chmod"_s, u"755"_s, Script});
+    return calls.contains(
+        QStringList{u"--background-mode"_s, u"-e"_s, u"chmod"_s, u"755"_s, Script});
 }
 
 } // namespace
@@ -222,13 +223,19 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("lang");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("written");
-        QTest::newRow("de") << "de"_ba << "en_GB.UTF-8"_ba << u"de"_s << u"de"_s;
-        QTest::newRow("en") << "en"_ba << "de_DE.UTF-8"_ba << u"en"_s << u"en"_s;
-        QTest::newRow("nl") << "nl"_ba << "de_DE.UTF-8"_ba << u"nl"_s << u"nl"_s;
-        QTest::newRow("ge: the environment decides") << "ge"_ba << "nl_NL.UTF-8"_ba << u"nl"_s << u"nl"_s;
-        QTest::newRow("fr: design texts") << "fr"_ba << "nl_NL.UTF-8"_ba << u"entwurf"_s << u"fr"_s;
-        QTest::newRow("n at the line end: design texts") << "n"_ba << "en_GB.UTF-8"_ba << u"entwurf"_s
-                                                          << u"n"_s;
+        QTest::newRow("de") << "de"_ba
+                            << "en_GB.UTF-8"_ba << u"de"_s << u"de"_s;
+        QTest::newRow("en") << "en"_ba
+                            << "de_DE.UTF-8"_ba << u"en"_s << u"en"_s;
+        QTest::newRow("nl") << "nl"_ba
+                            << "de_DE.UTF-8"_ba << u"nl"_s << u"nl"_s;
+        QTest::newRow("ge: the environment decides") << "ge"_ba
+                                                     << "nl_NL.UTF-8"_ba << u"nl"_s << u"nl"_s;
+        QTest::newRow("fr: design texts") << "fr"_ba
+                                          << "nl_NL.UTF-8"_ba << u"entwurf"_s << u"fr"_s;
+        QTest::newRow("n at the line end: design texts")
+            << "n"_ba
+            << "en_GB.UTF-8"_ba << u"entwurf"_s << u"n"_s;
     }
     void start()
     {
@@ -248,11 +255,15 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("code");
         QTest::addColumn<QString>("flag");
         QTest::addColumn<QString>("language");
-        QTest::newRow("English in a German window") << "de"_ba << u"SpeedButtonEnglisch"_s << u"en"_s;
-        QTest::newRow("Dutch in an English window") << "en"_ba << u"SpeedButtonNiederlaendisch"_s << u"nl"_s;
+        QTest::newRow("English in a German window")
+            << "de"_ba << u"SpeedButtonEnglisch"_s << u"en"_s;
+        QTest::newRow("Dutch in an English window")
+            << "en"_ba << u"SpeedButtonNiederlaendisch"_s << u"nl"_s;
         QTest::newRow("German in a Dutch window") << "nl"_ba << u"SpeedButtonDeutsch"_s << u"de"_s;
-        QTest::newRow("Dutch after a foreign code") << "fr"_ba << u"SpeedButtonNiederlaendisch"_s << u"nl"_s;
-        QTest::newRow("English after a foreign code") << "fr"_ba << u"SpeedButtonEnglisch"_s << u"en"_s;
+        QTest::newRow("Dutch after a foreign code")
+            << "fr"_ba << u"SpeedButtonNiederlaendisch"_s << u"nl"_s;
+        QTest::newRow("English after a foreign code")
+            << "fr"_ba << u"SpeedButtonEnglisch"_s << u"en"_s;
     }
     void flag()
     {
@@ -363,9 +374,8 @@ private Q_SLOTS:
                                      form->SpeedButtonEnglischClick(form->SpeedButtonEnglisch));
         else
             QVERIFY_THROWS_EXCEPTION(ProgramEnded, form->FormCreate(form.get()));
-        QCOMPARE(dialogs->shown,
-                 QStringList{u"message||PiSi-Skript.sh kann nicht anlegen werden! "
-                             u"Bitte Verzeichnisse und Rechte prüfen!"_s});
+        QCOMPARE(dialogs->shown, QStringList{u"message||PiSi-Skript.sh kann nicht anlegen werden! "
+                                             u"Bitte Verzeichnisse und Rechte prüfen!"_s});
         checkLanguage(*form, language);
     }
 
@@ -440,10 +450,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("flag");
         QTest::addColumn<QString>("prompt");
-        QTest::newRow("nl") << u"SpeedButtonNiederlaendisch"_s
-                            << u"Bij deze functie dient een pakketnaam ingevoerd te worden!\rpackage-name:"_s;
-        QTest::newRow("en") << u"SpeedButtonEnglisch"_s
-                            << u"This function must be a package name must be entered!\rpackage-name:"_s;
+        QTest::newRow("nl")
+            << u"SpeedButtonNiederlaendisch"_s
+            << u"Bij deze functie dient een pakketnaam ingevoerd te worden!\rpackage-name:"_s;
+        QTest::newRow("en")
+            << u"SpeedButtonEnglisch"_s
+            << u"This function must be a package name must be entered!\rpackage-name:"_s;
     }
     void promptAfterSwitch()
     {

@@ -97,18 +97,18 @@ void TestCommandScript::scriptText()
     QFETCH(QByteArray, code);
     const QByteArray expected = QByteArray("#!/bin/bash\n"
                                            "# 13.01.2010 - 60!   ><>   Sprache=")
-        + code
-        + "\n"
-          "echo \"Start PiSi-Skript - Bitte haben Sie etwas Geduld!\"\n"
-          "if [ \"$2\" = \"lu\" ]; then\n"
-          "sudo pisi ur\n"
-          "fi\n"
-          "if [ \"$1\" = \"0\" ]; then\n"
-          "pisi $2 $3 $4\n"
-          "else\n"
-          "sudo pisi $2 $3 $4\n"
-          "fi\n"
-          "echo \"Ende PiSi-Skript   ><>\"\n";
+                                + code
+                                + "\n"
+                                  "echo \"Start PiSi-Skript - Bitte haben Sie etwas Geduld!\"\n"
+                                  "if [ \"$2\" = \"lu\" ]; then\n"
+                                  "sudo pisi ur\n"
+                                  "fi\n"
+                                  "if [ \"$1\" = \"0\" ]; then\n"
+                                  "pisi $2 $3 $4\n"
+                                  "else\n"
+                                  "sudo pisi $2 $3 $4\n"
+                                  "fi\n"
+                                  "echo \"Ende PiSi-Skript   ><>\"\n";
     const std::string script = text(view(code));
     QCOMPARE(bytes(script), expected);
 
@@ -125,35 +125,42 @@ void TestCommandScript::marker_data()
     QTest::addColumn<bool>("found");
     QTest::addColumn<QByteArray>("code");
 
-    QTest::newRow("kein Marker") << QByteArray("#!/bin/bash\necho Sprache\n") << false << QByteArray();
+    QTest::newRow("kein Marker") << QByteArray("#!/bin/bash\necho Sprache\n") << false
+                                 << QByteArray();
     QTest::newRow("leere Datei") << QByteArray() << false << QByteArray();
-    QTest::newRow("Skriptzeile") << QByteArray("#!/bin/bash\n# 13.01.2010 - 60!   ><>   Sprache=de\nfi\n")
+    QTest::newRow("Skriptzeile") << QByteArray(
+        "#!/bin/bash\n# 13.01.2010 - 60!   ><>   Sprache=de\nfi\n")
                                  << true << QByteArray("de");
-    QTest::newRow("letzte Zeile gewinnt") << QByteArray("a Sprache=de\nb\nc Sprache=en\nd\n") << true
-                                          << QByteArray("en");
-    QTest::newRow("CRLF") << QByteArray("a Sprache=en\r\nb Sprache=d\r\nc\r\n") << true << QByteArray("d");
-    QTest::newRow("nur CR") << QByteArray("a Sprache=en\rb Sprache=d\rc") << true << QByteArray("d");
+    QTest::newRow("letzte Zeile gewinnt")
+        << QByteArray("a Sprache=de\nb\nc Sprache=en\nd\n") << true << QByteArray("en");
+    QTest::newRow("CRLF") << QByteArray("a Sprache=en\r\nb Sprache=d\r\nc\r\n") << true
+                          << QByteArray("d");
+    QTest::newRow("nur CR") << QByteArray("a Sprache=en\rb Sprache=d\rc") << true
+                            << QByteArray("d");
     QTest::newRow("ein Zeichen") << QByteArray("Sprache=n\nweiter\n") << true << QByteArray("n");
     QTest::newRow("am Dateiende") << QByteArray("x\nSprache=") << true << QByteArray("");
     QTest::newRow("am Zeilenende") << QByteArray("Sprache=\nde\n") << true << QByteArray("");
     QTest::newRow("mehr Text") << QByteArray("Sprache=nlXYZ\n") << true << QByteArray("nl");
-    QTest::newRow("zweiter in der Zeile") << QByteArray("x Sprache=de Sprache=en\n") << true << QByteArray("de");
+    QTest::newRow("zweiter in der Zeile")
+        << QByteArray("x Sprache=de Sprache=en\n") << true << QByteArray("de");
     QTest::newRow("ge") << QByteArray("Sprache=ge\n") << true << QByteArray("ge");
     QTest::newRow("klein") << QByteArray("sprache=de\nSPRACHE=en\n") << false << QByteArray();
     QTest::newRow("Neubeginn S") << QByteArray("SSprache=de\n") << true << QByteArray("de");
-    QTest::newRow("Neubeginn nach Teil") << QByteArray("SpracheSprache=nl Sprach=en\n") << true
-                                         << QByteArray("nl");
-    QTest::newRow("hinter Spalte 127") << QByteArray(200, 'x') + "Sprache=nl\n" << true << QByteArray("nl");
+    QTest::newRow("Neubeginn nach Teil")
+        << QByteArray("SpracheSprache=nl Sprach=en\n") << true << QByteArray("nl");
+    QTest::newRow("hinter Spalte 127") << QByteArray(200, 'x') + "Sprache=nl\n"
+                                       << true << QByteArray("nl");
     // The script is plain text: a code with a byte that is not printable
     // ASCII makes its line one without a marker; an earlier marker stays.
     QTest::newRow("NUL") << QByteArray("\0Spr\0ache=de\n\0 Sprache=\0\xff\n", 29) << false
                          << QByteArray();
-    QTest::newRow("NUL after a good marker") << QByteArray("Sprache=nl\nSprache=\0\0\n", 23) << true
-                                             << QByteArray("nl");
-    QTest::newRow("control byte second") << QByteArray("Sprache=de\nSprache=n\x01\n") << true
-                                         << QByteArray("de");
+    QTest::newRow("NUL after a good marker")
+        << QByteArray("Sprache=nl\nSprache=\0\0\n", 23) << true << QByteArray("nl");
+    QTest::newRow("control byte second")
+        << QByteArray("Sprache=de\nSprache=n\x01\n") << true << QByteArray("de");
     QTest::newRow("DEL") << QByteArray("Sprache=\x7f\x7f") << false << QByteArray();
-    QTest::newRow("UTF-8") << QByteArray("Sprache=nl\nSprache=\xc3\xa9\n") << true << QByteArray("nl");
+    QTest::newRow("UTF-8") << QByteArray("Sprache=nl\nSprache=\xc3\xa9\n") << true
+                           << QByteArray("nl");
     QTest::newRow("blank and tilde") << QByteArray("Sprache= ~\n") << true << QByteArray(" ~");
     QTest::newRow("tab") << QByteArray("Sprache=d\t\n") << false << QByteArray();
 }
@@ -264,7 +271,8 @@ void TestCommandScript::hugeSparseFile()
         const std::string head = "\nSprache=e";
         const std::string tail = "n\nSprache=de\n";
         const auto cap = static_cast<off_t>(MaxReadBytes);
-        QCOMPARE(::pwrite(fd, head.data(), head.size(), cap - off_t(head.size())), ssize_t(head.size()));
+        QCOMPARE(::pwrite(fd, head.data(), head.size(), cap - off_t(head.size())),
+                 ssize_t(head.size()));
         QCOMPARE(::pwrite(fd, tail.data(), tail.size(), cap), ssize_t(tail.size()));
         QCOMPARE(::ftruncate(fd, off_t(1) << 40), 0); // 1 TiB
         ::close(fd);
@@ -298,7 +306,9 @@ void TestCommandScript::interruptedRead()
 {
     // A signal without SA_RESTART makes a read that waits on a pipe return
     // EINTR; that must not end the read.
-    struct sigaction current {}, old {};
+    struct sigaction current
+    {
+    }, old{};
     current.sa_handler = nothing;
     QCOMPARE(::sigaction(SIGUSR1, &current, &old), 0);
     int channel[2];
@@ -341,15 +351,16 @@ void TestCommandScript::environment_data()
     QTest::newRow("alle leer") << empty << empty << empty << QByteArray("en");
     QTest::newRow("LANG de") << remover << remover << QByteArray("de_DE.UTF-8") << QByteArray("de");
     QTest::newRow("LANG nl genau") << remover << remover << QByteArray("nl") << QByteArray("nl");
-    QTest::newRow("LC_ALL C vor LANG de") << QByteArray("C") << remover << QByteArray("de_DE.UTF-8")
-                                          << QByteArray("en");
-    QTest::newRow("LC_ALL C vor LC_MESSAGES de") << QByteArray("C") << QByteArray("de") << remover
-                                                 << QByteArray("en");
-    QTest::newRow("LC_ALL leer") << empty << remover << QByteArray("nl_NL.UTF-8") << QByteArray("nl");
-    QTest::newRow("LC_MESSAGES vor LANG") << remover << QByteArray("nl_NL") << QByteArray("de_DE")
-                                          << QByteArray("nl");
-    QTest::newRow("LC_ALL vor LC_MESSAGES") << QByteArray("de_AT") << QByteArray("nl") << remover
-                                            << QByteArray("de");
+    QTest::newRow("LC_ALL C vor LANG de")
+        << QByteArray("C") << remover << QByteArray("de_DE.UTF-8") << QByteArray("en");
+    QTest::newRow("LC_ALL C vor LC_MESSAGES de")
+        << QByteArray("C") << QByteArray("de") << remover << QByteArray("en");
+    QTest::newRow("LC_ALL leer") << empty << remover << QByteArray("nl_NL.UTF-8")
+                                 << QByteArray("nl");
+    QTest::newRow("LC_MESSAGES vor LANG")
+        << remover << QByteArray("nl_NL") << QByteArray("de_DE") << QByteArray("nl");
+    QTest::newRow("LC_ALL vor LC_MESSAGES")
+        << QByteArray("de_AT") << QByteArray("nl") << remover << QByteArray("de");
     QTest::newRow("LC_MESSAGES leer") << remover << empty << QByteArray("de") << QByteArray("de");
     QTest::newRow("gross") << remover << remover << QByteArray("DE_de") << QByteArray("en");
     QTest::newRow("ein Zeichen") << remover << remover << QByteArray("d") << QByteArray("en");

@@ -4,9 +4,9 @@
 // Every text of both windows stays readable under light and dark colour
 // schemes: the contrast between text and background, measured in the
 // rendered pixels as WCAG defines it, reaches 4.5:1.
-#include "mainwindow.h"
-#include "helpwindow.h"
 #include "colourschemes.h"
+#include "helpwindow.h"
+#include "mainwindow.h"
 #include "widgets/panel.h"
 
 #include <QApplication>
@@ -33,7 +33,8 @@ double channel(int value)
 
 double luminance(QRgb rgb)
 {
-    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb))
+           + 0.0722 * channel(qBlue(rgb));
 }
 
 double contrast(QRgb a, QRgb b)
@@ -70,7 +71,8 @@ double textContrast(const QImage &image, const QRect &region)
 // The inside of CONTROL in the picture of its window, without the frame.
 QRect inside(const QWidget *control)
 {
-    return QRect(control->mapTo(control->window(), QPoint(0, 0)), control->size()).adjusted(3, 3, -3, -3);
+    return QRect(control->mapTo(control->window(), QPoint(0, 0)), control->size())
+        .adjusted(3, 3, -3, -3);
 }
 
 QWidget *visibleToolTip()
@@ -104,7 +106,8 @@ private Q_SLOTS:
         QTest::addColumn<QPalette>("palette");
         QTest::newRow("default") << m_default;
         for (const ColourSchemes::Scheme *scheme :
-             {&ColourSchemes::BreezeLight, &ColourSchemes::LightWithDarkViews, &ColourSchemes::BreezeDark})
+             {&ColourSchemes::BreezeLight, &ColourSchemes::LightWithDarkViews,
+              &ColourSchemes::BreezeDark})
             QTest::newRow(scheme->name) << ColourSchemes::palette(*scheme);
     }
 
@@ -126,18 +129,21 @@ private Q_SLOTS:
         const QImage main = form.grab().toImage();
 
         QList<std::pair<QString, double>> ratios;
-        const auto measure = [&](const QWidget *control, const QImage &picture, const QRect &region) {
+        const auto measure = [&](const QWidget *control, const QImage &picture,
+                                 const QRect &region) {
             ratios.append({control->objectName(), textContrast(picture, region)});
         };
         const auto buttons = form.findChildren<QPushButton *>();
         QCOMPARE(buttons.size(), 16);
         for (const QPushButton *button : buttons)
             measure(button, main, inside(button));
-        for (const Panel *panel : {form.PanelTitelInformation, form.PanelTitelBefehle, form.PanelProgrammName})
+        for (const Panel *panel :
+             {form.PanelTitelInformation, form.PanelTitelBefehle, form.PanelProgrammName})
             measure(panel, main, inside(panel));
         measure(form.EditPaketName, main, inside(form.EditPaketName));
 
-        QToolTip::showText(form.BitBtnLR->mapToGlobal(QPoint(20, 20)), form.BitBtnLR->toolTip(), form.BitBtnLR);
+        QToolTip::showText(form.BitBtnLR->mapToGlobal(QPoint(20, 20)), form.BitBtnLR->toolTip(),
+                           form.BitBtnLR);
         QWidget *tip = nullptr;
         QVERIFY(QTest::qWaitFor([&] { return (tip = visibleToolTip()) != nullptr; }));
         tip->setObjectName(u"tooltip"_s);

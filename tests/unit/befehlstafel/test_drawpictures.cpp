@@ -15,15 +15,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QImage load(const QString &name)
-{
-    return QImage(QStringLiteral(PICTURES_DIR) + u'/' + name);
-}
+QImage load(const QString &name) { return QImage(QStringLiteral(PICTURES_DIR) + u'/' + name); }
 
-QImage argb(const QString &name)
-{
-    return load(name).convertToFormat(QImage::Format_ARGB32);
-}
+QImage argb(const QString &name) { return load(name).convertToFormat(QImage::Format_ARGB32); }
 
 // Rough colour names, enough to tell the bands of a flag apart.
 enum class Tone { Dark, Red, Gold, White, Blue };
@@ -32,11 +26,16 @@ bool matches(QRgb c, Tone tone)
 {
     const int r = qRed(c), g = qGreen(c), b = qBlue(c);
     switch (tone) {
-    case Tone::Dark: return r < 60 && g < 60 && b < 60;
-    case Tone::Red: return r > 150 && g < 80 && b < 80;
-    case Tone::Gold: return r > 200 && g > 150 && b < 80;
-    case Tone::White: return r > 200 && g > 200 && b > 200;
-    case Tone::Blue: return b > 100 && r < 60 && g < 100;
+    case Tone::Dark:
+        return r < 60 && g < 60 && b < 60;
+    case Tone::Red:
+        return r > 150 && g < 80 && b < 80;
+    case Tone::Gold:
+        return r > 200 && g > 150 && b < 80;
+    case Tone::White:
+        return r > 200 && g > 200 && b > 200;
+    case Tone::Blue:
+        return b > 100 && r < 60 && g < 100;
     }
     return false;
 }
@@ -79,7 +78,8 @@ void TestDrawPictures::kittenStaysInField()
             covered |= QRect(x, y, 1, 1);
             if (qAlpha(c) == 255 && matches(c, Tone::White))
                 ++white;
-            if (qAlpha(c) == 255 && qRed(c) > 200 && qGreen(c) > 100 && qGreen(c) < 190 && qBlue(c) < 90)
+            if (qAlpha(c) == 255 && qRed(c) > 200 && qGreen(c) > 100 && qGreen(c) < 190
+                && qBlue(c) < 90)
                 ++orange;
         }
     }
@@ -159,8 +159,9 @@ void TestDrawPictures::flagColours()
     QFETCH(QPoint, point);
     QFETCH(Tone, tone);
     const QRgb c = argb(name).pixel(point);
-    QVERIFY2(matches(c, tone), qPrintable(u"%1 at %2,%3 is #%4"_s.arg(name).arg(point.x()).arg(point.y())
-                                           .arg(c & 0xffffff, 6, 16, QChar(u'0'))));
+    QVERIFY2(matches(c, tone),
+             qPrintable(u"%1 at %2,%3 is #%4"_s.arg(name).arg(point.x()).arg(point.y()).arg(
+                 c & 0xffffff, 6, 16, QChar(u'0'))));
 }
 
 // The window icon is a 16-colour picture; the large one for the desktop's icon
@@ -187,7 +188,7 @@ void TestDrawPictures::icon()
         for (int x = 0; x < 32; ++x) {
             const QRgb a = smallArgb.pixel(x, y), b = shrunk.pixel(x, y);
             deviation += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b))
-                + qAbs(qBlue(a) - qBlue(b)) + qAbs(qAlpha(a) - qAlpha(b));
+                         + qAbs(qBlue(a) - qBlue(b)) + qAbs(qAlpha(a) - qAlpha(b));
         }
     }
     const double mean = double(deviation) / (32 * 32 * 4);

@@ -4,10 +4,10 @@
 // The help window: which text it shows for the script it finds, that it keeps
 // its licence lines, that it leaves no descriptor open, and the texts' lines
 // and characters that are easy to get wrong.
-#include "helpwindow.h"
 #include "commandscript.h"
 #include "error.h"
 #include "helptexts.h"
+#include "helpwindow.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -33,10 +33,7 @@ const QString EnglishLine = u"Help text for program Befehlstafel (Befta)"_s;
 const QString DutchLine = u"Helptekst voor programma Befehlstafel (Befta)"_s;
 const QString Title = u"Befehlstafel (Hilfe / Lizenz)"_s;
 
-void removeScript()
-{
-    ::unlink(Path);
-}
+void removeScript() { ::unlink(Path); }
 
 void writeTo(const std::string &content)
 {
@@ -48,10 +45,7 @@ void writeTo(const std::string &content)
 }
 
 // The script as the main window writes it for CODE.
-void scriptWith(std::string_view code)
-{
-    writeTo(Befehlsskript::text(code));
-}
+void scriptWith(std::string_view code) { writeTo(Befehlsskript::text(code)); }
 
 QStringList lines(const QPlainTextEdit *memo)
 {
@@ -78,16 +72,14 @@ QStringList specialCharacters(const QStringList &text)
         for (qsizetype i = 0; i < t.size(); ++i) {
             const char16_t c = t.at(i).unicode();
             if (c == 0x00A0 || c == 0x2013 || c == 0x00AE)
-                result.append(u"%1:%2:U+%3"_s.arg(line).arg(i).arg(int(c), 4, 16, QChar(u'0')).toUpper());
+                result.append(
+                    u"%1:%2:U+%3"_s.arg(line).arg(i).arg(int(c), 4, 16, QChar(u'0')).toUpper());
         }
     }
     return result;
 }
 
-QString withoutBlanks(QString text)
-{
-    return text.remove(u' ');
-}
+QString withoutBlanks(QString text) { return text.remove(u' '); }
 
 } // namespace
 
@@ -123,11 +115,11 @@ private Q_SLOTS:
 
     void firstShow_data()
     {
-        QTest::addColumn<int>("kind");  // 0 file with CONTENT, 1 none, 2 FIFO
+        QTest::addColumn<int>("kind"); // 0 file with CONTENT, 1 none, 2 FIFO
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QByteArray>("text");  // code of the expected text, empty: design text
+        QTest::addColumn<QByteArray>("text"); // code of the expected text, empty: design text
         QTest::addColumn<QString>("line0");
-        QTest::addColumn<int>("strokes");  // hyphens of line 1
+        QTest::addColumn<int>("strokes"); // hyphens of line 1
         QTest::addColumn<QByteArray>("status");
 
         const QByteArray scriptEn = QByteArray::fromStdString(Befehlsskript::text("en"));
@@ -136,17 +128,17 @@ private Q_SLOTS:
         QTest::newRow("en") << 0 << scriptEn << "en"_ba << EnglishLine << 51 << "ge"_ba;
         QTest::newRow("nl") << 0 << scriptNl << "nl"_ba << DutchLine << 59 << "ge"_ba;
         QTest::newRow("de") << 0 << scriptDe << "de"_ba << GermanLine << 53 << "ge"_ba;
-        QTest::newRow("ge by hand") << 0 << "#!/bin/bash\n# Sprache=ge\n"_ba << "de"_ba << GermanLine
-                                    << 53 << "ge"_ba;
-        QTest::newRow("last marker wins")
-            << 0 << "# Sprache=nl\r\nx\r\n# Sprache=en\r\n"_ba << "en"_ba << EnglishLine << 51 << "ge"_ba;
-        QTest::newRow("no marker") << 0 << "#!/bin/bash\necho\n"_ba << "de"_ba << GermanLine << 53
-                                   << "ge"_ba;
+        QTest::newRow("ge by hand") << 0 << "#!/bin/bash\n# Sprache=ge\n"_ba
+                                    << "de"_ba << GermanLine << 53 << "ge"_ba;
+        QTest::newRow("last marker wins") << 0 << "# Sprache=nl\r\nx\r\n# Sprache=en\r\n"_ba
+                                          << "en"_ba << EnglishLine << 51 << "ge"_ba;
+        QTest::newRow("no marker") << 0 << "#!/bin/bash\necho\n"_ba
+                                   << "de"_ba << GermanLine << 53 << "ge"_ba;
         QTest::newRow("unknown code") << 0 << QByteArray::fromStdString(Befehlsskript::text("fr"))
                                       << QByteArray() << GermanLine << 64 << "ge"_ba;
         QTest::newRow("one letter at line end")
-            << 0 << "#!/bin/bash\n# 13.01.2010 - 60!   ><>   Sprache=n\n"_ba << QByteArray() << GermanLine
-            << 64 << "ge"_ba;
+            << 0 << "#!/bin/bash\n# 13.01.2010 - 60!   ><>   Sprache=n\n"_ba << QByteArray()
+            << GermanLine << 64 << "ge"_ba;
         QTest::newRow("no script") << 1 << QByteArray() << "de"_ba << GermanLine << 53 << ".."_ba;
         QTest::newRow("FIFO") << 2 << QByteArray() << "de"_ba << GermanLine << 53 << ".."_ba;
     }
@@ -169,7 +161,8 @@ private Q_SLOTS:
         const QStringList shown = displayed();
         QCOMPARE(shown.value(0), line0);
         QCOMPARE(shown.value(1), QString(strokes, u'-'));
-        const QStringList expected = text.isEmpty() ? HelpTexts::designed() : HelpTexts::help(text.toStdString());
+        const QStringList expected =
+            text.isEmpty() ? HelpTexts::designed() : HelpTexts::help(text.toStdString());
         QCOMPARE(shown.mid(0, HelpTexts::HelpLines), expected.mid(0, HelpTexts::HelpLines));
         checkFixedParts();
         QCOMPARE(QByteArray::fromStdString(m_form->HilfeStatus), status);
@@ -182,15 +175,12 @@ private Q_SLOTS:
         struct Step
         {
             std::string script;
-            const char *language;  // the language expected to be shown
+            const char *language; // the language expected to be shown
         };
         const Step steps[] = {
-            {Befehlsskript::text("en"), "en"},
-            {Befehlsskript::text("nl"), "nl"},
-            {Befehlsskript::text("fr"), "nl"},
-            {"# Sprache=n", "nl"},
-            {"#!/bin/bash\n", "nl"},
-            {Befehlsskript::text("de"), "de"},
+            {Befehlsskript::text("en"), "en"}, {Befehlsskript::text("nl"), "nl"},
+            {Befehlsskript::text("fr"), "nl"}, {"# Sprache=n", "nl"},
+            {"#!/bin/bash\n", "nl"},           {Befehlsskript::text("de"), "de"},
         };
         for (const Step &step : steps) {
             writeTo(step.script);
@@ -293,10 +283,11 @@ private Q_SLOTS:
     {
         QCOMPARE(specialCharacters(HelpTexts::help("de")), QStringList({u"19:40:U+00AE"_s}));
         QCOMPARE(specialCharacters(HelpTexts::help("en")),
-                 QStringList({u"19:36:U+00AE"_s, u"27:0:U+00A0"_s, u"27:1:U+00A0"_s, u"28:2:U+00A0"_s,
-                              u"30:0:U+00A0"_s}));
+                 QStringList({u"19:36:U+00AE"_s, u"27:0:U+00A0"_s, u"27:1:U+00A0"_s,
+                              u"28:2:U+00A0"_s, u"30:0:U+00A0"_s}));
         QCOMPARE(specialCharacters(HelpTexts::help("nl")),
-                 QStringList({u"19:38:U+00AE"_s, u"28:2:U+00A0"_s, u"30:0:U+00A0"_s, u"35:33:U+2013"_s}));
+                 QStringList(
+                     {u"19:38:U+00AE"_s, u"28:2:U+00A0"_s, u"30:0:U+00A0"_s, u"35:33:U+2013"_s}));
         QCOMPARE(specialCharacters(HelpTexts::designed()), QStringList({u"19:40:U+00AE"_s}));
         QVERIFY(HelpTexts::help("en").at(19).endsWith(u"Pardus \u00AE."_s));
     }
@@ -317,10 +308,17 @@ private Q_SLOTS:
             case 13:
                 QCOMPARE(line, u' ' + de);
                 break;
-            case 12: case 15: case 31: case 35: case 55: case 57: case 59:
+            case 12:
+            case 15:
+            case 31:
+            case 35:
+            case 55:
+            case 57:
+            case 59:
                 QCOMPARE(line, de + u' ');
                 break;
-            case 50: case 51:
+            case 50:
+            case 51:
                 QVERIFY(line != de);
                 QCOMPARE(withoutBlanks(line), withoutBlanks(de));
                 break;
@@ -328,8 +326,10 @@ private Q_SLOTS:
                 QCOMPARE(line, de);
             }
         }
-        QVERIFY(designed.at(63).startsWith(u"This program is free software: you can redistribute it"_s));
-        QVERIFY(designed.at(63).contains(u"either version 3 of the License, or (at your option) any later version."_s));
+        QVERIFY(designed.at(63).startsWith(
+            u"This program is free software: you can redistribute it"_s));
+        QVERIFY(designed.at(63).contains(
+            u"either version 3 of the License, or (at your option) any later version."_s));
         QVERIFY(designed.at(65).contains(u"WITHOUT ANY WARRANTY"_s));
         QVERIFY(designed.at(67).endsWith(u"If not, see <https://www.gnu.org/licenses/>."_s));
         QVERIFY(designed.at(69).endsWith(u"   ><>"_s));

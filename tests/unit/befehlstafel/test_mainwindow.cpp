@@ -3,12 +3,12 @@
 
 // The main window: its fixed layout, the tab cycle, and what each button
 // hands to the terminal, with the prompts answered, cancelled or left empty.
-#include "mainwindow.h"
 #include "errorreport.h"
 #include "fakedialogs.h"
+#include "mainwindow.h"
+#include "standin.h"
 #include "widgets/panel.h"
 #include "widgets/speedbutton.h"
-#include "standin.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,7 +64,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("parent");
         QTest::addColumn<QRect>("geometry");
-        const struct {
+        const struct
+        {
             const char *name, *parent;
             QRect geometry;
         } rows[] = {
@@ -97,8 +98,8 @@ private Q_SLOTS:
             {"EditPaketName", "FormBefehlstafel", {184, 152, 640, 23}},
         };
         for (const auto &row : rows)
-            QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromLatin1(row.parent)
-                                    << row.geometry;
+            QTest::newRow(row.name)
+                << QString::fromLatin1(row.name) << QString::fromLatin1(row.parent) << row.geometry;
     }
     void layout()
     {
@@ -152,8 +153,9 @@ private Q_SLOTS:
     {
         const auto sameFace = [](const QFont &shown, const QFont &designed) {
             const QFontInfo a(shown), b(designed);
-            return a.family() == b.family() && a.styleName() == b.styleName() && a.italic() == b.italic()
-                && a.weight() == b.weight() && a.pointSizeF() == b.pointSizeF();
+            return a.family() == b.family() && a.styleName() == b.styleName()
+                   && a.italic() == b.italic() && a.weight() == b.weight()
+                   && a.pointSizeF() == b.pointSizeF();
         };
         QFont italic = QApplication::font();
         italic.setItalic(true);
@@ -172,10 +174,11 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(form));
         QCOMPARE(QApplication::focusWidget(), form->PanelInformation);
         const QStringList cycle = {
-            u"BitBtnKonsole"_s, u"BitBtnHilfe"_s, u"BitBtnLizenz"_s, u"BitBtnSR"_s, u"BitBtnUP"_s,
-            u"BitBtnLR"_s, u"BitBtnInfo"_s, u"BitBtnIT"_s, u"BitBtnRM"_s, u"BitBtnLU"_s,
-            u"BitBtnCHECK"_s, u"BitBtnLI"_s, u"BitBtnClean"_s, u"BitBtnLN"_s, u"BitBtnUR"_s,
-            u"BitBtnREINSTALL"_s, u"EditPaketName"_s, u"BitBtnKonsole"_s, u"BitBtnHilfe"_s};
+            u"BitBtnKonsole"_s, u"BitBtnHilfe"_s,   u"BitBtnLizenz"_s, u"BitBtnSR"_s,
+            u"BitBtnUP"_s,      u"BitBtnLR"_s,      u"BitBtnInfo"_s,   u"BitBtnIT"_s,
+            u"BitBtnRM"_s,      u"BitBtnLU"_s,      u"BitBtnCHECK"_s,  u"BitBtnLI"_s,
+            u"BitBtnClean"_s,   u"BitBtnLN"_s,      u"BitBtnUR"_s,     u"BitBtnREINSTALL"_s,
+            u"EditPaketName"_s, u"BitBtnKonsole"_s, u"BitBtnHilfe"_s};
         QStringList seen;
         for (qsizetype i = 0; i < cycle.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -194,90 +197,103 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QList<std::optional<QString>>>("inputs");
         QTest::addColumn<QList<bool>>("answers");
-        QTest::addColumn<QStringList>("arguments");  // empty: no terminal
+        QTest::addColumn<QStringList>("arguments"); // empty: no terminal
         QTest::addColumn<QString>("fieldAfter");
         QTest::addColumn<QStringList>("dialogs");
 
         using Inputs = QList<std::optional<QString>>;
-        const QString namePrompt = u"input||Bei dieser Funktion muss ein PaketName eingegeben sein!\rPaketName:|"_s;
+        const QString namePrompt =
+            u"input||Bei dieser Funktion muss ein PaketName eingegeben sein!\rPaketName:|"_s;
         const QString datePrompt =
             u"input||Bei dieser Funktion muss ein Datum in Form jjjj-mm-tt eingegeben sein!\r"
             u"Bitte EingabeFormat beachten, es erfolgt keine Prüfung!\rDatum in Form jjjj-mm-tt:|"_s;
-        const QString removal = u"information|Information|Soll Programm wirklich geloescht werden?"_s;
+        const QString removal =
+            u"information|Information|Soll Programm wirklich geloescht werden?"_s;
 
-        const struct {
+        const struct
+        {
             const char *button, *arguments;
-        } plain[] = {{"BitBtnHilfe", "0 ?"}, {"BitBtnLR", "0 lr"},     {"BitBtnUR", "1 ur"},
-                     {"BitBtnClean", "1 clean"}, {"BitBtnLU", "0 lu"}, {"BitBtnUP", "1 up"},
-                     {"BitBtnLI", "0 li"},   {"BitBtnCHECK", "1 check"}};
+        } plain[] = {{"BitBtnHilfe", "0 ?"},     {"BitBtnLR", "0 lr"},      {"BitBtnUR", "1 ur"},
+                     {"BitBtnClean", "1 clean"}, {"BitBtnLU", "0 lu"},      {"BitBtnUP", "1 up"},
+                     {"BitBtnLI", "0 li"},       {"BitBtnCHECK", "1 check"}};
         for (const auto &row : plain) {
             // The field is ignored by these commands and keeps its text.
-            QTest::newRow(row.button) << u"de"_s << QString::fromLatin1(row.button) << u"mc"_s << Inputs{}
-                                     << QList<bool>{}
-                                     << scriptCall(QString::fromLatin1(row.arguments).split(u' '))
-                                     << u"mc"_s << QStringList{};
+            QTest::newRow(row.button)
+                << u"de"_s << QString::fromLatin1(row.button) << u"mc"_s << Inputs{}
+                << QList<bool>{} << scriptCall(QString::fromLatin1(row.arguments).split(u' '))
+                << u"mc"_s << QStringList{};
         }
 
-        QTest::newRow("SR asks, mc entered") << u"de"_s << u"BitBtnSR"_s << QString() << Inputs{u"mc"_s}
-                                             << QList<bool>{} << scriptCall({u"0"_s, u"sr"_s, u"mc"_s})
-                                             << u"mc"_s << QStringList{namePrompt};
-        QTest::newRow("SR asks, cancelled") << u"de"_s << u"BitBtnSR"_s << QString() << Inputs{Cancelled}
-                                            << QList<bool>{} << QStringList{} << QString()
-                                            << QStringList{namePrompt};
-        QTest::newRow("SR asks, left empty") << u"de"_s << u"BitBtnSR"_s << QString() << Inputs{QString()}
-                                             << QList<bool>{} << QStringList{} << QString()
-                                             << QStringList{namePrompt};
-        QTest::newRow("Info with name") << u"de"_s << u"BitBtnInfo"_s << u"mc"_s << Inputs{} << QList<bool>{}
-                                        << scriptCall({u"0"_s, u"info"_s, u"mc"_s}) << u"mc"_s
-                                        << QStringList{};
-        QTest::newRow("IT with name") << u"de"_s << u"BitBtnIT"_s << u"mc"_s << Inputs{} << QList<bool>{}
-                                      << scriptCall({u"1"_s, u"it"_s, u"mc"_s}) << u"mc"_s << QStringList{};
-        QTest::newRow("REINSTALL two words") << u"de"_s << u"BitBtnREINSTALL"_s << u"a b"_s << Inputs{}
-                                             << QList<bool>{}
-                                             << scriptCall({u"1"_s, u"it"_s, u"a"_s, u"b"_s, u"--reinstall"_s})
-                                             << u"a b"_s << QStringList{};
+        QTest::newRow("SR asks, mc entered")
+            << u"de"_s << u"BitBtnSR"_s << QString() << Inputs{u"mc"_s} << QList<bool>{}
+            << scriptCall({u"0"_s, u"sr"_s, u"mc"_s}) << u"mc"_s << QStringList{namePrompt};
+        QTest::newRow("SR asks, cancelled")
+            << u"de"_s << u"BitBtnSR"_s << QString() << Inputs{Cancelled} << QList<bool>{}
+            << QStringList{} << QString() << QStringList{namePrompt};
+        QTest::newRow("SR asks, left empty")
+            << u"de"_s << u"BitBtnSR"_s << QString() << Inputs{QString()} << QList<bool>{}
+            << QStringList{} << QString() << QStringList{namePrompt};
+        QTest::newRow("Info with name")
+            << u"de"_s << u"BitBtnInfo"_s << u"mc"_s << Inputs{} << QList<bool>{}
+            << scriptCall({u"0"_s, u"info"_s, u"mc"_s}) << u"mc"_s << QStringList{};
+        QTest::newRow("IT with name")
+            << u"de"_s << u"BitBtnIT"_s << u"mc"_s << Inputs{} << QList<bool>{}
+            << scriptCall({u"1"_s, u"it"_s, u"mc"_s}) << u"mc"_s << QStringList{};
+        QTest::newRow("REINSTALL two words")
+            << u"de"_s << u"BitBtnREINSTALL"_s << u"a b"_s << Inputs{} << QList<bool>{}
+            << scriptCall({u"1"_s, u"it"_s, u"a"_s, u"b"_s, u"--reinstall"_s}) << u"a b"_s
+            << QStringList{};
         QTest::newRow("IT quoted name is one word")
             << u"de"_s << u"BitBtnIT"_s << u"'a b'"_s << Inputs{} << QList<bool>{}
             << scriptCall({u"1"_s, u"it"_s, u"a b"_s}) << u"'a b'"_s << QStringList{};
         QTest::newRow("blanks only count as a name")
             << u"de"_s << u"BitBtnSR"_s << u"   "_s << Inputs{} << QList<bool>{}
             << scriptCall({u"0"_s, u"sr"_s}) << u"   "_s << QStringList{};
-        QTest::newRow("RM confirmed") << u"de"_s << u"BitBtnRM"_s << u"mc"_s << Inputs{} << QList<bool>{true}
-                                      << scriptCall({u"1"_s, u"rm"_s, u"mc"_s}) << u"mc"_s
-                                      << QStringList{removal};
-        QTest::newRow("RM not confirmed") << u"de"_s << u"BitBtnRM"_s << u"mc"_s << Inputs{}
-                                          << QList<bool>{false} << QStringList{} << u"mc"_s
-                                          << QStringList{removal};
+        QTest::newRow("RM confirmed")
+            << u"de"_s << u"BitBtnRM"_s << u"mc"_s << Inputs{} << QList<bool>{true}
+            << scriptCall({u"1"_s, u"rm"_s, u"mc"_s}) << u"mc"_s << QStringList{removal};
+        QTest::newRow("RM not confirmed")
+            << u"de"_s << u"BitBtnRM"_s << u"mc"_s << Inputs{} << QList<bool>{false}
+            << QStringList{} << u"mc"_s << QStringList{removal};
         QTest::newRow("RM asks name, then not confirmed")
-            << u"de"_s << u"BitBtnRM"_s << QString() << Inputs{u"mc"_s} << QList<bool>{false} << QStringList{}
-            << u"mc"_s << QStringList{namePrompt, removal};
+            << u"de"_s << u"BitBtnRM"_s << QString() << Inputs{u"mc"_s} << QList<bool>{false}
+            << QStringList{} << u"mc"_s << QStringList{namePrompt, removal};
         QTest::newRow("LN date") << u"de"_s << u"BitBtnLN"_s << u"mc"_s << Inputs{u"2010-01-13"_s}
-                                 << QList<bool>{} << scriptCall({u"0"_s, u"ln"_s, u"-s2010-01-13"_s})
-                                 << u"mc"_s << QStringList{datePrompt};
-        QTest::newRow("LN unchecked date") << u"de"_s << u"BitBtnLN"_s << QString() << Inputs{u"13.01.2010"_s}
-                                           << QList<bool>{} << scriptCall({u"0"_s, u"ln"_s, u"-s13.01.2010"_s})
-                                           << QString() << QStringList{datePrompt};
-        QTest::newRow("LN empty") << u"de"_s << u"BitBtnLN"_s << QString() << Inputs{QString()} << QList<bool>{}
-                                  << QStringList{} << QString() << QStringList{datePrompt};
-        QTest::newRow("LN cancelled") << u"de"_s << u"BitBtnLN"_s << QString() << Inputs{Cancelled}
-                                      << QList<bool>{} << QStringList{} << QString() << QStringList{datePrompt};
-        QTest::newRow("Konsole") << u"de"_s << u"BitBtnKonsole"_s << u"mc"_s << Inputs{} << QList<bool>{}
-                                 << QStringList{u"--noclose"_s} << u"mc"_s << QStringList{};
+                                 << QList<bool>{}
+                                 << scriptCall({u"0"_s, u"ln"_s, u"-s2010-01-13"_s}) << u"mc"_s
+                                 << QStringList{datePrompt};
+        QTest::newRow("LN unchecked date")
+            << u"de"_s << u"BitBtnLN"_s << QString() << Inputs{u"13.01.2010"_s} << QList<bool>{}
+            << scriptCall({u"0"_s, u"ln"_s, u"-s13.01.2010"_s}) << QString()
+            << QStringList{datePrompt};
+        QTest::newRow("LN empty") << u"de"_s << u"BitBtnLN"_s << QString() << Inputs{QString()}
+                                  << QList<bool>{} << QStringList{} << QString()
+                                  << QStringList{datePrompt};
+        QTest::newRow("LN cancelled")
+            << u"de"_s << u"BitBtnLN"_s << QString() << Inputs{Cancelled} << QList<bool>{}
+            << QStringList{} << QString() << QStringList{datePrompt};
+        QTest::newRow("Konsole") << u"de"_s << u"BitBtnKonsole"_s << u"mc"_s << Inputs{}
+                                 << QList<bool>{} << QStringList{u"--noclose"_s} << u"mc"_s
+                                 << QStringList{};
 
-        QTest::newRow("en prompt") << u"en"_s << u"BitBtnIT"_s << QString() << Inputs{u"mc"_s} << QList<bool>{}
-                                   << scriptCall({u"1"_s, u"it"_s, u"mc"_s}) << u"mc"_s
-                                   << QStringList{u"input||This function must be a package name must be "
-                                                  u"entered!\rpackage-name:|"_s};
-        QTest::newRow("nl removal") << u"nl"_s << u"BitBtnRM"_s << u"mc"_s << Inputs{} << QList<bool>{true}
-                                    << scriptCall({u"1"_s, u"rm"_s, u"mc"_s}) << u"mc"_s
-                                    << QStringList{u"information|Information|Moet het programma nu echt verwijderd?"_s};
+        QTest::newRow("en prompt")
+            << u"en"_s << u"BitBtnIT"_s << QString() << Inputs{u"mc"_s} << QList<bool>{}
+            << scriptCall({u"1"_s, u"it"_s, u"mc"_s}) << u"mc"_s
+            << QStringList{u"input||This function must be a package name must be "
+                           u"entered!\rpackage-name:|"_s};
+        QTest::newRow("nl removal")
+            << u"nl"_s << u"BitBtnRM"_s << u"mc"_s << Inputs{} << QList<bool>{true}
+            << scriptCall({u"1"_s, u"rm"_s, u"mc"_s}) << u"mc"_s
+            << QStringList{u"information|Information|Moet het programma nu echt verwijderd?"_s};
         // A hand-edited code: no dialog at all, so what needs one never runs.
-        QTest::newRow("fr SR without name") << u"fr"_s << u"BitBtnSR"_s << QString() << Inputs{u"mc"_s}
-                                            << QList<bool>{} << QStringList{} << QString() << QStringList{};
-        QTest::newRow("fr SR with name") << u"fr"_s << u"BitBtnSR"_s << u"mc"_s << Inputs{} << QList<bool>{}
-                                         << scriptCall({u"0"_s, u"sr"_s, u"mc"_s}) << u"mc"_s << QStringList{};
-        QTest::newRow("fr RM") << u"fr"_s << u"BitBtnRM"_s << u"mc"_s << Inputs{} << QList<bool>{true}
-                               << QStringList{} << u"mc"_s << QStringList{};
+        QTest::newRow("fr SR without name")
+            << u"fr"_s << u"BitBtnSR"_s << QString() << Inputs{u"mc"_s} << QList<bool>{}
+            << QStringList{} << QString() << QStringList{};
+        QTest::newRow("fr SR with name")
+            << u"fr"_s << u"BitBtnSR"_s << u"mc"_s << Inputs{} << QList<bool>{}
+            << scriptCall({u"0"_s, u"sr"_s, u"mc"_s}) << u"mc"_s << QStringList{};
+        QTest::newRow("fr RM") << u"fr"_s << u"BitBtnRM"_s << u"mc"_s << Inputs{}
+                               << QList<bool>{true} << QStringList{} << u"mc"_s << QStringList{};
         QTest::newRow("fr LN") << u"fr"_s << u"BitBtnLN"_s << QString() << Inputs{u"2010-01-13"_s}
                                << QList<bool>{} << QStringList{} << QString() << QStringList{};
     }

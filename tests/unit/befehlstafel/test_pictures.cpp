@@ -36,8 +36,8 @@ private Q_SLOTS:
         const QImage expected = QImage(QStringLiteral(PICTURES_DIR) + u'/' + file)
                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QVERIFY(!expected.isNull());
-        const QImage displayed =
-            Pictures::pixmap(*picture).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage displayed = Pictures::pixmap(*picture).toImage().convertToFormat(
+            QImage::Format_ARGB32_Premultiplied);
         QCOMPARE(displayed.size(), expected.size());
         QVERIFY(displayed.hasAlphaChannel());
         QCOMPARE(displayed, expected);

@@ -38,8 +38,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("path");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("prepended") << QByteArray("/usr/bin:/bin") << QByteArray("/tmp/programs/a b/terminal:/usr/bin:/bin");
-        QTest::newRow("empty PATH gains no empty entry") << QByteArray() << QByteArray("/tmp/programs/a b/terminal");
+        QTest::newRow("prepended") << QByteArray("/usr/bin:/bin")
+                                   << QByteArray("/tmp/programs/a b/terminal:/usr/bin:/bin");
+        QTest::newRow("empty PATH gains no empty entry")
+            << QByteArray() << QByteArray("/tmp/programs/a b/terminal");
         QTest::newRow("already first") << QByteArray("/tmp/programs/a b/terminal:/bin")
                                        << QByteArray("/tmp/programs/a b/terminal:/bin");
     }

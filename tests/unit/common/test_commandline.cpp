@@ -41,13 +41,12 @@ void TestCommandLine::split_data()
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<QStringList>("words");
 
-    const QStringList scriptCall{u"konsole"_s, u"--noclose"_s, u"-e"_s,
-                                 u"/tmp/./PiSi-Skript.sh"_s, u"1"_s, u"it"_s, u"mc"_s};
+    const QStringList scriptCall{u"konsole"_s, u"--noclose"_s, u"-e"_s, u"/tmp/./PiSi-Skript.sh"_s,
+                                 u"1"_s,       u"it"_s,        u"mc"_s};
     QTest::newRow("console call, trailing blank")
         << "konsole --noclose -e /tmp/./PiSi-Skript.sh 1 it mc "_ba << scriptCall;
     QTest::newRow("date word") << "ln -s2010-01-13"_ba << QStringList{u"ln"_s, u"-s2010-01-13"_s};
-    QTest::newRow("several separators")
-        << "  a \b\n b\n\n"_ba << QStringList{u"a"_s, u"b"_s};
+    QTest::newRow("several separators") << "  a \b\n b\n\n"_ba << QStringList{u"a"_s, u"b"_s};
     QTest::newRow("backspace and line feed separate")
         << "a\bb\nc"_ba << QStringList{u"a"_s, u"b"_s, u"c"_s};
     QTest::newRow("tab stays in the word") << "a\tb c"_ba << QStringList{u"a\tb"_s, u"c"_s};
@@ -59,8 +58,7 @@ void TestCommandLine::split_data()
     QTest::newRow("double quotes keep blanks")
         << "a \"b c\" d"_ba << QStringList{u"a"_s, u"b c"_s, u"d"_s};
     QTest::newRow("single quotes keep blanks") << "'a b'"_ba << QStringList{u"a b"_s};
-    QTest::newRow("quotes inside a word stay")
-        << "x\"a b\"y"_ba << QStringList{u"x\"a b\"y"_s};
+    QTest::newRow("quotes inside a word stay") << "x\"a b\"y"_ba << QStringList{u"x\"a b\"y"_s};
     QTest::newRow("only the outer pair goes") << "\"a\"b\""_ba << QStringList{u"a\"b"_s};
     QTest::newRow("outer pair around two stretches")
         << "\"a b\"c\"d e\""_ba << QStringList{u"a b\"c\"d e"_s};
@@ -68,12 +66,9 @@ void TestCommandLine::split_data()
         << "\"it's here\" x"_ba << QStringList{u"it's here"_s, u"x"_s};
     QTest::newRow("different quotes at both ends stay")
         << "\"a\"b'c' d"_ba << QStringList{u"\"a\"b'c'"_s, u"d"_s};
-    QTest::newRow("quoted separators do not split")
-        << "'a\bb\nc'"_ba << QStringList{u"a\bb\nc"_s};
-    QTest::newRow("empty quotes give no word")
-        << "x \"\" '' y"_ba << QStringList{u"x"_s, u"y"_s};
-    QTest::newRow("open quote runs to the end")
-        << "a \"b c"_ba << QStringList{u"a"_s, u"\"b c"_s};
+    QTest::newRow("quoted separators do not split") << "'a\bb\nc'"_ba << QStringList{u"a\bb\nc"_s};
+    QTest::newRow("empty quotes give no word") << "x \"\" '' y"_ba << QStringList{u"x"_s, u"y"_s};
+    QTest::newRow("open quote runs to the end") << "a \"b c"_ba << QStringList{u"a"_s, u"\"b c"_s};
     QTest::newRow("lone quote is a word") << "a \""_ba << QStringList{u"a"_s, u"\""_s};
     QTest::newRow("lone single quote") << "'"_ba << QStringList{u"'"_s};
 }
@@ -102,7 +97,7 @@ void TestCommandLine::findProgram_data()
     QVERIFY(QDir::setCurrent(root));
 
     QTest::addColumn<QString>("word");
-    QTest::addColumn<QString>("path"); // "-" for unset, @ for the fixture
+    QTest::addColumn<QString>("path");  // "-" for unset, @ for the fixture
     QTest::addColumn<QString>("found"); // empty for not found
 
     QTest::newRow("missing") << u"nowhere"_s << u"@/first:@/second"_s << QString();
@@ -111,8 +106,7 @@ void TestCommandLine::findProgram_data()
     QTest::newRow("directory alone") << u"prog"_s << u"@/first"_s << QString();
     QTest::newRow("first match wins") << u"prog"_s << u"@/second:@/first"_s << u"@/second/prog"_s;
     QTest::newRow("trailing slash on entry") << u"prog"_s << u"@/second/"_s << u"@/second/prog"_s;
-    QTest::newRow("not executable is found")
-        << u"data"_s << u"@/plain"_s << u"@/plain/data"_s;
+    QTest::newRow("not executable is found") << u"data"_s << u"@/plain"_s << u"@/plain/data"_s;
     QTest::newRow("empty entry at the end") << u"here"_s << u"@/first:"_s << u"./here"_s;
     QTest::newRow("empty entry in the middle") << u"here"_s << u"@/first::@/plain"_s << u"./here"_s;
     QTest::newRow("empty PATH") << u"here"_s << QString() << QString();
@@ -132,9 +126,9 @@ void TestCommandLine::findProgram()
     QFETCH(QString, found);
     const QString root = m_fixture.path();
     const QByteArray pathValue = QString(path).replace(u'@', root).toUtf8();
-    const std::optional<std::string> result = Befta::findProgram(
-        QString(word).replace(u'@', root).toStdString(),
-        path == u"-"_s ? nullptr : pathValue.constData());
+    const std::optional<std::string> result =
+        Befta::findProgram(QString(word).replace(u'@', root).toStdString(),
+                           path == u"-"_s ? nullptr : pathValue.constData());
     QCOMPARE(result.has_value(), !found.isEmpty());
     if (result)
         QCOMPARE(QString::fromStdString(*result), found.replace(u'@', root));

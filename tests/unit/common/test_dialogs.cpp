@@ -35,7 +35,7 @@ struct Seen
 
 // Once a visible DIALOG shows up among the top-level widgets, hands it to
 // ANSWER. The modal loop of the dialog runs the timer.
-template<typename Dialog>
+template <typename Dialog>
 void whenShown(const std::function<void(Dialog *)> &answer)
 {
     auto *timer = new QTimer(qApp);
@@ -58,9 +58,14 @@ void whenShown(const std::function<void(Dialog *)> &answer)
 void answerMessageBox(Seen &seen, const QString &answer)
 {
     whenShown<QMessageBox>([&seen, answer](QMessageBox *box) {
-        seen = {true, box->windowTitle(), box->text(), box->textFormat(), box->icon(),
+        seen = {true,
+                box->windowTitle(),
+                box->text(),
+                box->textFormat(),
+                box->icon(),
                 box->standardButtons(),
-                box->standardButton(box->defaultButton()), box->parentWidget()};
+                box->standardButton(box->defaultButton()),
+                box->parentWidget()};
         if (answer == u"escape"_s)
             QTest::keyClick(box, Qt::Key_Escape);
         else if (answer == u"enter"_s)
@@ -68,10 +73,10 @@ void answerMessageBox(Seen &seen, const QString &answer)
         else if (answer == u"close"_s)
             box->close();
         else
-            box->button(answer == u"yes"_s   ? QMessageBox::Yes
-                        : answer == u"no"_s  ? QMessageBox::No
-                        : answer == u"ok"_s  ? QMessageBox::Ok
-                                             : QMessageBox::Cancel)
+            box->button(answer == u"yes"_s  ? QMessageBox::Yes
+                        : answer == u"no"_s ? QMessageBox::No
+                        : answer == u"ok"_s ? QMessageBox::Ok
+                                            : QMessageBox::Cancel)
                 ->click();
     });
 }
@@ -139,8 +144,14 @@ void TestDialogs::messageBoxes()
     Seen seen;
     answerMessageBox(seen, answer);
     bool answered = true;
-    Seen expected{true, u"Befehlstafel"_s, text, Qt::PlainText, QMessageBox::NoIcon,
-                  QMessageBox::Ok, QMessageBox::Ok, &m_window};
+    Seen expected{true,
+                  u"Befehlstafel"_s,
+                  text,
+                  Qt::PlainText,
+                  QMessageBox::NoIcon,
+                  QMessageBox::Ok,
+                  QMessageBox::Ok,
+                  &m_window};
     if (kind == u"message"_s) {
         Befta::dialogs().showMessage(text);
     } else if (kind == u"information"_s) {

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Befehlstafel authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "error.h"
 #include "errorreport.h"
 #include "fakedialogs.h"
-#include "error.h"
 
 #include <QtTest>
 #include <stdexcept>
@@ -21,8 +21,8 @@ private Q_SLOTS:
 
 void TestErrorReport::reportsEscapedErrors_data()
 {
-    QTest::addColumn<int>("thrown");        // 0 nothing, 1 Error, 2 std::exception, 3 other
-    QTest::addColumn<bool>("answer");       // OK in the report
+    QTest::addColumn<int>("thrown");  // 0 nothing, 1 Error, 2 std::exception, 3 other
+    QTest::addColumn<bool>("answer"); // OK in the report
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<bool>("ends");
 
@@ -50,9 +50,12 @@ void TestErrorReport::reportsEscapedErrors()
         Befta::runHandler([&] {
             ran = true;
             switch (thrown) {
-            case 1: throw Befta::Error("Executable not found: \"konsole\"");
-            case 2: throw std::runtime_error("Größe „x“ fehlt");
-            case 3: throw 42;
+            case 1:
+                throw Befta::Error("Executable not found: \"konsole\"");
+            case 2:
+                throw std::runtime_error("Größe „x“ fehlt");
+            case 3:
+                throw 42;
             }
         });
     } catch (const ProgramEnded &) {

@@ -88,10 +88,7 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-bool noChildLeft()
-{
-    return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
-}
+bool noChildLeft() { return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
 
 QString standardDescriptors()
 {
@@ -179,7 +176,7 @@ bool refuseCloseRange()
     };
     const sock_fprog program{static_cast<unsigned short>(std::size(code)), code};
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
-        && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+           && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
 } // namespace
@@ -221,7 +218,8 @@ void TestProcessLauncher::initTestCase()
     m_root = m_fixture.path();
     QVERIFY(QDir(m_root).mkpath(u"bin"_s));
     QVERIFY(QDir(m_root).mkpath(u"work"_s));
-    QVERIFY(QFile::link(QCoreApplication::applicationFilePath(), m_root + u"/bin/befta-recorder"_s));
+    QVERIFY(
+        QFile::link(QCoreApplication::applicationFilePath(), m_root + u"/bin/befta-recorder"_s));
     QFile plain(m_root + u"/bin/not-executable"_s);
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.write("#!/bin/sh\ntouch \"$BEFTA_RECORD_DIR/done\"\n");
@@ -232,7 +230,7 @@ void TestProcessLauncher::initTestCase()
 void TestProcessLauncher::init()
 {
     m_record = m_root + u'/' + QString::fromLatin1(QTest::currentTestFunction()) + u'-'
-        + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+               + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
     QDir(m_record).removeRecursively();
     QVERIFY(QDir().mkpath(m_record));
     qputenv("BEFTA_RECORD_DIR", m_record.toUtf8());
@@ -336,14 +334,19 @@ void TestProcessLauncher::notFound_data()
     QTest::newRow("separators only") << " \n\b "_ba << path << "Executable not found: \"\""_ba;
     QTest::newRow("empty words before it")
         << "'' \"\" befta-none"_ba << path << "Executable not found: \"befta-none\""_ba;
-    QTest::newRow("unknown word")
-        << "befta-no-such-program --x"_ba << path << "Executable not found: \"befta-no-such-program\""_ba;
-    QTest::newRow("quoted word") << "\"no such\" x"_ba << path << "Executable not found: \"no such\""_ba;
-    QTest::newRow("missing path")
-        << "/nonexistent/sh -c true"_ba << path << "Executable not found: \"/nonexistent/sh\""_ba;
+    QTest::newRow("unknown word") << "befta-no-such-program --x"_ba << path
+                                  << "Executable not found: \"befta-no-such-program\""_ba;
+    QTest::newRow("quoted word") << "\"no such\" x"_ba << path
+                                 << "Executable not found: \"no such\""_ba;
+    QTest::newRow("missing path") << "/nonexistent/sh -c true"_ba << path
+                                  << "Executable not found: \"/nonexistent/sh\""_ba;
     QTest::newRow("directory") << "/tmp"_ba << path << "Executable not found: \"/tmp\""_ba;
-    QTest::newRow("PATH unset") << "sh -c true"_ba << "-"_ba << "Executable not found: \"sh\""_ba;
-    QTest::newRow("PATH empty") << "sh -c true"_ba << ""_ba << "Executable not found: \"sh\""_ba;
+    QTest::newRow("PATH unset") << "sh -c true"_ba
+                                << "-"_ba
+                                << "Executable not found: \"sh\""_ba;
+    QTest::newRow("PATH empty") << "sh -c true"_ba
+                                << ""_ba
+                                << "Executable not found: \"sh\""_ba;
 }
 
 void TestProcessLauncher::notFound()
@@ -355,7 +358,8 @@ void TestProcessLauncher::notFound()
         qunsetenv("PATH");
     else
         qputenv("PATH", path);
-    for (const int options : {int(Befta::ProcessLauncher::WaitOnExit), int(Befta::ProcessLauncher::NoOptions)}) {
+    for (const int options :
+         {int(Befta::ProcessLauncher::WaitOnExit), int(Befta::ProcessLauncher::NoOptions)}) {
         Befta::ProcessLauncher launcher;
         launcher.setCommandLine(commandLine.toStdString());
         launcher.setOptions(options);
@@ -391,7 +395,10 @@ void TestProcessLauncher::forkFailure()
     const pid_t child = ::fork();
     QVERIFY(child >= 0);
     if (child == 0) {
-        const struct rlimit limit{rlim_t(processLimit), rlim_t(processLimit)};
+        const struct rlimit limit
+        {
+            rlim_t(processLimit), rlim_t(processLimit)
+        };
         if (::setresgid(4242, 4242, 4242) != 0 || ::setresuid(4242, 4242, 4242) != 0
             || ::setrlimit(RLIMIT_NPROC, &limit) != 0)
             ::_exit(CannotDrop);
@@ -416,8 +423,9 @@ void TestProcessLauncher::signalsAsInAFreshProcess_data()
 {
     QTest::addColumn<int>("options");
     QTest::addColumn<bool>("blockUsr1IgnorePipe");
-    for (const auto &[name, options] : {std::pair{"waiting", int(Befta::ProcessLauncher::WaitOnExit)},
-                                        std::pair{"not waiting", int(Befta::ProcessLauncher::NoOptions)}}) {
+    for (const auto &[name, options] :
+         {std::pair{"waiting", int(Befta::ProcessLauncher::WaitOnExit)},
+          std::pair{"not waiting", int(Befta::ProcessLauncher::NoOptions)}}) {
         QTest::addRow("%s, caller as started", name) << options << false;
         QTest::addRow("%s, caller blocks SIGUSR1 and ignores SIGPIPE", name) << options << true;
     }
@@ -444,8 +452,9 @@ void TestProcessLauncher::callersErrnoUnchanged_data()
 {
     QTest::addColumn<QByteArray>("commandLine");
     QTest::addColumn<int>("options");
-    for (const auto &[name, options] : {std::pair{"waiting", int(Befta::ProcessLauncher::WaitOnExit)},
-                                        std::pair{"not waiting", int(Befta::ProcessLauncher::NoOptions)}}) {
+    for (const auto &[name, options] :
+         {std::pair{"waiting", int(Befta::ProcessLauncher::WaitOnExit)},
+          std::pair{"not waiting", int(Befta::ProcessLauncher::NoOptions)}}) {
         QTest::addRow("%s, started", name) << "/bin/true"_ba << options;
         QTest::addRow("%s, cannot run", name) << "not-executable"_ba << options;
     }
@@ -469,8 +478,9 @@ void TestProcessLauncher::onlyStandardDescriptorsWhateverTheLimit_data()
     QTest::addColumn<int>("options");
     QTest::addColumn<bool>("closeRangeRefused");
     QTest::addColumn<bool>("aboveSoftLimit");
-    for (const auto &[name, options] : {std::pair{"waiting", int(Befta::ProcessLauncher::WaitOnExit)},
-                                        std::pair{"not waiting", int(Befta::ProcessLauncher::NoOptions)}}) {
+    for (const auto &[name, options] :
+         {std::pair{"waiting", int(Befta::ProcessLauncher::WaitOnExit)},
+          std::pair{"not waiting", int(Befta::ProcessLauncher::NoOptions)}}) {
         QTest::addRow("%s, close_range refused, limit raised", name) << options << true << false;
         QTest::addRow("%s, close_range refused, descriptor above the soft limit", name)
             << options << true << true;
@@ -492,7 +502,8 @@ void TestProcessLauncher::onlyStandardDescriptorsWhateverTheLimit()
     const pid_t child = ::fork();
     QVERIFY(child >= 0);
     if (child == 0) {
-        struct rlimit limit{};
+        struct rlimit limit
+        {};
         ::getrlimit(RLIMIT_NOFILE, &limit);
         if (aboveSoftLimit) {
             // Opened before the limit was lowered; dup2 leaves it inheritable.
@@ -503,7 +514,10 @@ void TestProcessLauncher::onlyStandardDescriptorsWhateverTheLimit()
         } else {
             // As high as this process may go: 1048576 as in many containers,
             // else the hard limit.
-            const struct rlimit large{rlim_t(1) << 20, rlim_t(1) << 20};
+            const struct rlimit large
+            {
+                rlim_t(1) << 20, rlim_t(1) << 20
+            };
             limit.rlim_cur = limit.rlim_max;
             if ((::setrlimit(RLIMIT_NOFILE, &large) != 0 && ::setrlimit(RLIMIT_NOFILE, &limit) != 0)
                 || ::fcntl(STDERR_FILENO, F_DUPFD, 3) < 0)

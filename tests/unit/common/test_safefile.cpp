@@ -3,8 +3,8 @@
 
 #include "error.h"
 #include "privilege.h"
-#include "skipreport.h"
 #include "safefile.h"
+#include "skipreport.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +27,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 std::function<void()> g_afterUnlink;
 ino_t g_plantedInode = 0; // what the swap put at the path
-}
+} // namespace
 extern "C" int __real_unlink(const char *path);
 extern "C" int __wrap_unlink(const char *path)
 {
@@ -56,7 +56,7 @@ bool writeFile(const char *path, const QByteArray &content, mode_t mode)
 {
     QFile file(QString::fromUtf8(path));
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size()
-        && (file.close(), ::chmod(path, mode) == 0);
+           && (file.close(), ::chmod(path, mode) == 0);
 }
 
 // Runs ACTION in a child that has dropped to UID; its exit status is the
@@ -70,7 +70,7 @@ bool runAsUser(uid_t uid, const std::function<bool()> &action)
     }
     int status = 0;
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)
-        && WEXITSTATUS(status) == 0;
+           && WEXITSTATUS(status) == 0;
 }
 
 bool makeForeignFile()
@@ -83,7 +83,8 @@ bool makeForeignFile()
 bool plantAfterRemoval(bool (*plant)())
 {
     g_afterUnlink = [plant] {
-        struct stat planted{};
+        struct stat planted
+        {};
         if (plant() && ::lstat(kPath, &planted) == 0)
             g_plantedInode = planted.st_ino;
     };
@@ -104,24 +105,20 @@ const std::vector<Attack> &attacks()
     static const std::vector<Attack> table{
         {"absent", [] { return true; }, Outcome::Created},
         // Even a file of ours is made anew, never written in place.
-        {"own file 0644", [] { return writeFile(kPath, "old\n", 0644); },
-         Outcome::Replaced},
-        {"own file 0666", [] { return writeFile(kPath, "old\n", 0666); },
-         Outcome::Replaced},
+        {"own file 0644", [] { return writeFile(kPath, "old\n", 0644); }, Outcome::Replaced},
+        {"own file 0666", [] { return writeFile(kPath, "old\n", 0666); }, Outcome::Replaced},
         {"own file group-writable", [] { return writeFile(kPath, "old\n", 0664); },
          Outcome::Replaced},
         {"symlink to a victim",
          [] { return writeFile(kVictim, "precious\n", 0644) && ::symlink(kVictim, kPath) == 0; },
          Outcome::Replaced},
-        {"dangling symlink", [] { return ::symlink(kVictim, kPath) == 0; },
-         Outcome::Replaced},
+        {"dangling symlink", [] { return ::symlink(kVictim, kPath) == 0; }, Outcome::Replaced},
         {"FIFO", [] { return ::mkfifo(kPath, 0600) == 0; }, Outcome::Replaced},
-        {"empty directory", [] { return ::mkdir(kPath, 0700) == 0; },
-         Outcome::Replaced},
+        {"empty directory", [] { return ::mkdir(kPath, 0700) == 0; }, Outcome::Replaced},
         {"non-empty directory",
          [] {
              return ::mkdir(kPath, 0700) == 0
-                 && writeFile("/tmp/PiSi-Skript.sh/inside", "inside\n", 0644);
+                    && writeFile("/tmp/PiSi-Skript.sh/inside", "inside\n", 0644);
          },
          Outcome::Refused},
         {"hardlink to another name",
@@ -136,8 +133,7 @@ const std::vector<Attack> &attacks()
         {"symlink to a victim planted after the removal",
          [] { return plantAfterRemoval([] { return ::symlink(kVictim, kPath) == 0; }); },
          Outcome::Refused},
-        {"another user's file, as root", makeForeignFile, Outcome::Replaced,
-         true},
+        {"another user's file, as root", makeForeignFile, Outcome::Replaced, true},
         {"another user's file, as a plain user", makeForeignFile, Outcome::Refused, true, 65534},
     };
     return table;
@@ -184,7 +180,8 @@ void TestSafeFile::attacks()
     QVERIFY2(attack.setup(), "setup failed");
 
     // Pin the old entry, so that a new file cannot get its inode number.
-    struct stat before{};
+    struct stat before
+    {};
     const bool existed = ::lstat(kPath, &before) == 0;
     const int pin = ::open(kPath, O_PATH | O_NOFOLLOW | O_CLOEXEC);
     const QByteArray oldContent = S_ISREG(before.st_mode) ? contentOf(kPath) : QByteArray();
@@ -197,9 +194,11 @@ void TestSafeFile::attacks()
     else
         fd = Befta::createAnew(kPath);
     ::alarm(0);
-    QVERIFY2(!std::exchange(g_afterUnlink, nullptr), "the swap never ran: no removal before the creation");
+    QVERIFY2(!std::exchange(g_afterUnlink, nullptr),
+             "the swap never ran: no removal before the creation");
 
-    struct stat after{};
+    struct stat after
+    {};
     const bool exists = ::lstat(kPath, &after) == 0;
     if (outcome == Outcome::Refused) {
         QCOMPARE(fd, -1);
@@ -209,7 +208,8 @@ void TestSafeFile::attacks()
             QCOMPARE(contentOf(kPath), oldContent);
     } else {
         QVERIFY(fd >= 0);
-        struct stat opened{};
+        struct stat opened
+        {};
         QCOMPARE(::fstat(fd, &opened), 0);
         QVERIFY2(exists && opened.st_ino == after.st_ino, "descriptor is not the file at the path");
         QVERIFY(S_ISREG(after.st_mode));

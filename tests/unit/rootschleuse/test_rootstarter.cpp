@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Befehlstafel authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "rootstarter.h"
-#include "scriptfiles.h"
 #include "dialogs.h"
 #include "errorreport.h"
 #include "privilege.h"
 #include "programfolder.h"
+#include "rootstarter.h"
+#include "scriptfiles.h"
 #include "skipreport.h"
 #include "startscript.h"
 
@@ -51,7 +51,8 @@ else
 fi
 )";
 
-struct ProgramEnd {};
+struct ProgramEnd
+{};
 
 class StubDialogs : public Befta::Dialogs
 {
@@ -85,10 +86,10 @@ Outcome formCreate(TFormKDESU &form)
     } catch (const ProgramEnd &) {
         const QString kdesuMessage =
             QString::fromStdString(Startskript::kdesuMissingMessage(Befta::programFolder()));
-        outcome = stub.messages.isEmpty()                       ? Ended
+        outcome = stub.messages.isEmpty()                      ? Ended
                   : stub.messages == QStringList{Message}      ? MessageEnded
                   : stub.messages == QStringList{kdesuMessage} ? KdesuMessage
-                                                                     : OtherOutcome;
+                                                               : OtherOutcome;
     } catch (const std::exception &) {
         outcome = Error;
     }
@@ -112,7 +113,6 @@ Outcome formCreateAsNobody(TFormKDESU &form)
         return OtherOutcome;
     return static_cast<Outcome>(WEXITSTATUS(status));
 }
-
 
 // Layouts below KeptRoot for a kept script's line 10; each returns the
 // folder (with its trailing "/") that the script names.
@@ -166,25 +166,59 @@ constexpr int Rewritten = 0, Kept = 1, Refused = 2;
 
 const KeptLayout keptLayouts[] = {
     {"root's folder and program",
-     [](uid_t) { keptBase(); return keptProgram(keptFolder("ok", 0755, 0), 0755, 0); }, false, Kept},
+     [](uid_t) {
+         keptBase();
+         return keptProgram(keptFolder("ok", 0755, 0), 0755, 0);
+     },
+     false, Kept},
     {"another user's folder",
-     [](uid_t) { keptBase(); return keptProgram(keptFolder("theirs", 0755, Other), 0755, Other); }, false,
-     Rewritten},
+     [](uid_t) {
+         keptBase();
+         return keptProgram(keptFolder("theirs", 0755, Other), 0755, Other);
+     },
+     false, Rewritten},
     {"another user's folder, named with quotes and blanks",
-     [](uid_t) { keptBase(); return keptProgram(keptFolder("it's a 'x'", 0755, Other), 0755, Other); }, false,
-     Rewritten},
+     [](uid_t) {
+         keptBase();
+         return keptProgram(keptFolder("it's a 'x'", 0755, Other), 0755, Other);
+     },
+     false, Rewritten},
     {"another user's program in root's folder",
-     [](uid_t) { keptBase(); return keptProgram(keptFolder("ok", 0755, 0), 0755, Other); }, false, Rewritten},
+     [](uid_t) {
+         keptBase();
+         return keptProgram(keptFolder("ok", 0755, 0), 0755, Other);
+     },
+     false, Rewritten},
     {"group-writable program",
-     [](uid_t) { keptBase(); return keptProgram(keptFolder("ok", 0755, 0), 0775, 0); }, false, Rewritten},
+     [](uid_t) {
+         keptBase();
+         return keptProgram(keptFolder("ok", 0755, 0), 0775, 0);
+     },
+     false, Rewritten},
     {"folder all may write, no sticky bit",
-     [](uid_t) { keptBase(); return keptProgram(keptFolder("open", 0777, 0), 0755, 0); }, false, Rewritten},
+     [](uid_t) {
+         keptBase();
+         return keptProgram(keptFolder("open", 0777, 0), 0755, 0);
+     },
+     false, Rewritten},
     {"sticky shared folder, root's program",
-     [](uid_t) { keptBase(); return keptProgram(keptFolder("sticky", 01777, 0), 0755, 0); }, false, Kept},
+     [](uid_t) {
+         keptBase();
+         return keptProgram(keptFolder("sticky", 01777, 0), 0755, 0);
+     },
+     false, Kept},
     {"no program in root's folder",
-     [](uid_t) { keptBase(); return keptFolder("ok", 0755, 0); }, false, Kept},
+     [](uid_t) {
+         keptBase();
+         return keptFolder("ok", 0755, 0);
+     },
+     false, Kept},
     {"missing folder in a shared folder",
-     [](uid_t) { keptBase(01777); return std::string(KeptRoot) + "/gone/"; }, false, Rewritten},
+     [](uid_t) {
+         keptBase(01777);
+         return std::string(KeptRoot) + "/gone/";
+     },
+     false, Rewritten},
     {"link in another user's folder to root's program",
      [](uid_t) {
          keptBase();
@@ -212,17 +246,29 @@ const KeptLayout keptLayouts[] = {
      },
      false, Rewritten},
     {"line 10 in another form",
-     [](uid_t) { keptBase(); return keptProgram(keptFolder("theirs", 0755, Other), 0755, Other); }, false,
-     Kept, false, true},
+     [](uid_t) {
+         keptBase();
+         return keptProgram(keptFolder("theirs", 0755, Other), 0755, Other);
+     },
+     false, Kept, false, true},
     {"the user's own folder, as nobody",
-     [](uid_t runner) { keptBase(); return keptProgram(keptFolder("own", 0755, runner), 0755, runner); }, true,
-     Kept},
+     [](uid_t runner) {
+         keptBase();
+         return keptProgram(keptFolder("own", 0755, runner), 0755, runner);
+     },
+     true, Kept},
     {"another user's folder, as nobody",
-     [](uid_t) { keptBase(); return keptProgram(keptFolder("theirs", 0755, Other), 0755, Other); }, true,
-     Rewritten},
+     [](uid_t) {
+         keptBase();
+         return keptProgram(keptFolder("theirs", 0755, Other), 0755, Other);
+     },
+     true, Rewritten},
     {"root's script naming another user's folder, as nobody",
-     [](uid_t) { keptBase(); return keptProgram(keptFolder("theirs", 0755, Other), 0755, Other); }, true,
-     Refused, true},
+     [](uid_t) {
+         keptBase();
+         return keptProgram(keptFolder("theirs", 0755, Other), 0755, Other);
+     },
+     true, Refused, true},
 };
 
 std::string ownFolder()
@@ -246,7 +292,17 @@ class TestFormCreate : public QObject
     Q_OBJECT
 
 public:
-    enum Setup { Missing, Own, Root, Foreign, Symlink, Hardlink, EmptyFolder, NonEmptyFolder, Fifo };
+    enum Setup {
+        Missing,
+        Own,
+        Root,
+        Foreign,
+        Symlink,
+        Hardlink,
+        EmptyFolder,
+        NonEmptyFolder,
+        Fifo
+    };
     // ContentKept: the text stays, in a file made anew.
     enum Result { Written, Kept, Refused, ContentKept };
     Q_ENUM(Setup)
@@ -377,7 +433,8 @@ private Q_SLOTS:
             QCOMPARE(Files::fileContent(Script), OldContent);
         } else {
             QCOMPARE(after.st_uid, ::geteuid());
-            QCOMPARE(Files::fileContent(Script), QByteArray::fromStdString(Startskript::text(ownFolder())));
+            QCOMPARE(Files::fileContent(Script),
+                     QByteArray::fromStdString(Startskript::text(ownFolder())));
         }
         if (layout == Symlink || layout == Hardlink) {
             QCOMPARE(Files::fileContent(Victim), OldContent);
@@ -422,7 +479,8 @@ private Q_SLOTS:
         const bool root = ::geteuid() == 0;
 
         const Outcome outcome = root ? formCreateAsNobody(m_form) : formCreate(m_form);
-        const QByteArrayList chmod = {"[--background-mode][-e][chmod][755][/tmp/KDESU-PiSi-Skript.sh]"};
+        const QByteArrayList chmod = {
+            "[--background-mode][-e][chmod][755][/tmp/KDESU-PiSi-Skript.sh]"};
         if (message) {
             QCOMPARE(outcome, KdesuMessage);
             QTRY_COMPARE(logged(), chmod);
@@ -430,7 +488,8 @@ private Q_SLOTS:
             QCOMPARE(outcome, Ended);
             QCOMPARE(logged().value(1), "[--background-mode][-e][/tmp/./KDESU-PiSi-Skript.sh]");
         }
-        QCOMPARE(Files::fileContent(Script), QByteArray::fromStdString(Startskript::text(ownFolder())));
+        QCOMPARE(Files::fileContent(Script),
+                 QByteArray::fromStdString(Startskript::text(ownFolder())));
         Files::create(Continued, "", 0644);
         QTRY_VERIFY(logged().contains("chmod fertig"));
 
@@ -463,12 +522,12 @@ private Q_SLOTS:
             qputenv("PATH", "/tmp/rs-leer");
         } else {
             // Fill /tmp so that writing the script fails.
-            const int fd = ::open("/tmp/rs-fuellung", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            const int fd =
+                ::open("/tmp/rs-fuellung", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             QVERIFY(fd >= 0);
             const std::string block(1 << 20, 'x');
             for (std::size_t size = block.size(); size > 0; size /= 2) {
-                while (::write(fd, block.data(), size) == static_cast<ssize_t>(size)) {
-                }
+                while (::write(fd, block.data(), size) == static_cast<ssize_t>(size)) {}
             }
             ::close(fd);
         }
@@ -490,7 +549,8 @@ private Q_SLOTS:
         QVERIFY(stub.messages.isEmpty());
         QVERIFY(S_ISREG(Files::entry(Script).st_mode));
         if (withoutKonsole)
-            QCOMPARE(Files::fileContent(Script), QByteArray::fromStdString(Startskript::text(ownFolder())));
+            QCOMPARE(Files::fileContent(Script),
+                     QByteArray::fromStdString(Startskript::text(ownFolder())));
         QCOMPARE(logged(), QByteArrayList());
     }
 
@@ -504,8 +564,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("asNobody");
         QTest::addColumn<Result>("result");
         for (int i = 0; i < int(std::size(keptLayouts)); ++i)
-            QTest::addRow("%s", keptLayouts[i].name) << i << keptLayouts[i].asNobody
-                                            << static_cast<Result>(keptLayouts[i].result);
+            QTest::addRow("%s", keptLayouts[i].name)
+                << i << keptLayouts[i].asNobody << static_cast<Result>(keptLayouts[i].result);
     }
     void keptScriptProgram()
     {
@@ -525,8 +585,9 @@ private Q_SLOTS:
         const std::string folder = l.prepare(runner);
         if (QTest::currentTestFailed())
             return;
-        const std::string old = l.oddLine10 ? "#!/bin/bash\n\n\n\n\n\n\n\n\nexec " + folder + "Befehlstafel\n"
-                                            : Startskript::text(folder);
+        const std::string old =
+            l.oddLine10 ? "#!/bin/bash\n\n\n\n\n\n\n\n\nexec " + folder + "Befehlstafel\n"
+                        : Startskript::text(folder);
         Files::create(Script, old, 0755);
         if (!l.scriptOfRoot)
             QCOMPARE(::chown(Script, runner, runner), 0);
@@ -542,8 +603,8 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(outcome, Ended);
-        QCOMPARE(Files::fileContent(Script), QByteArray::fromStdString(result == Kept ? old
-                                                                   : Startskript::text(ownFolder())));
+        QCOMPARE(Files::fileContent(Script),
+                 QByteArray::fromStdString(result == Kept ? old : Startskript::text(ownFolder())));
         QCOMPARE(logged().size(), 3);
         Files::create(Continued, "", 0644);
         QTRY_COMPARE(logged().value(3), "chmod fertig");

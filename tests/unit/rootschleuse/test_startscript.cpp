@@ -53,7 +53,7 @@ void createProgram(const std::string &folder)
 {
     QCOMPARE(execute({"mkdir", "-p", "--", folder}), 0);
     Files::create(folder + "Befehlstafel",
-                     std::string("#!/bin/sh\nprintf '%s' \"$0\" > ") + Recording + "\n", 0755);
+                  std::string("#!/bin/sh\nprintf '%s' \"$0\" > ") + Recording + "\n", 0755);
 }
 
 } // namespace
@@ -108,7 +108,8 @@ private Q_SLOTS:
         row("Stern", "*", "exec '/tmp/rs/*/Befehlstafel'");
         row("Zeilenwechsel", "a\nb", "exec '/tmp/rs/a\nb/Befehlstafel'");
         row("Rueckstrich", "a\\'b\\", "exec '/tmp/rs/a\\'\\''b\\/Befehlstafel'");
-        row("UTF-8", "Gr\xc3\xbc\xc3\x9f Gott", "exec '/tmp/rs/Gr\xc3\xbc\xc3\x9f Gott/Befehlstafel'");
+        row("UTF-8", "Gr\xc3\xbc\xc3\x9f Gott",
+            "exec '/tmp/rs/Gr\xc3\xbc\xc3\x9f Gott/Befehlstafel'");
         row("kein UTF-8", "\xff\xfe\x80", "exec '/tmp/rs/\xff\xfe\x80/Befehlstafel'");
         row("Blank am Ende", "ende ", "exec '/tmp/rs/ende /Befehlstafel'");
     }
@@ -168,15 +169,16 @@ private Q_SLOTS:
         QFETCH(QByteArray, folder);
         QFETCH(QByteArray, word);
         const QByteArray text = b(Startskript::kdesuMissingMessage(folder.toStdString()));
-        for (const QByteArray &teil : {QByteArray("/usr/lib/kde4/libexec/kdesu"), QByteArray("kde-cli-tools"),
-                                        QByteArray("package pkexec"), QByteArray("Paket pkexec"),
-                                        QByteArray("    sudo mkdir -p /usr/lib/kde4/libexec\n")})
+        for (const QByteArray &teil :
+             {QByteArray("/usr/lib/kde4/libexec/kdesu"), QByteArray("kde-cli-tools"),
+              QByteArray("package pkexec"), QByteArray("Paket pkexec"),
+              QByteArray("    sudo mkdir -p /usr/lib/kde4/libexec\n")})
             QVERIFY2(text.contains(teil), teil.constData());
         const QByteArray line = "    sudo ln -sf " + word + " /usr/lib/kde4/libexec/kdesu\n";
         QCOMPARE(text.count(line), 2);
         // What the shell makes of the word.
         QCOMPARE(execute({"bash", "-c", "[ \"$1\" = " + word.toStdString() + " ]", "-",
-                             folder.toStdString() + "kdesu/kdesu"}),
+                          folder.toStdString() + "kdesu/kdesu"}),
                  0);
     }
 };
