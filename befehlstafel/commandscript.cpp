@@ -29,7 +29,7 @@ constexpr std::string_view Body = "echo \"Start PiSi-Skript - Bitte haben Sie et
                                   "fi\n"
                                   "echo \"Ende PiSi-Skript   ><>\"\n";
 
-constexpr std::size_t ChunkSize = 64 * 1024;
+constexpr std::size_t ChunkSize = std::size_t{64} * 1024;
 } // namespace
 
 std::string text(std::string_view language)
@@ -93,7 +93,7 @@ void MarkerReader::feed(std::string_view chunk)
     // end is looked for again only once the one found has been passed.
     const char *const data = chunk.data();
     const std::size_t size = chunk.size();
-    constexpr std::size_t Unknown = static_cast<std::size_t>(-1);
+    constexpr auto Unknown = static_cast<std::size_t>(-1);
     const auto next = [data, size](std::size_t &at, char wanted, std::size_t from) {
         if (at == Unknown || at < from) {
             const void *found = std::memchr(data + from, wanted, size - from);

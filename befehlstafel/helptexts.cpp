@@ -274,6 +274,8 @@ constexpr std::u16string_view Design[] = {
     u"",
     u"Copyright (C) 2010 Das Befehlstafel-Team",
     u"",
+    // One line of the text, written in two pieces for its length.
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
     u"This program is free software: you can redistribute it and/or modify it under the terms of "
     u"the GNU General Public License as published by the Free Software Foundation, either version 3 "
     u"of the License, or (at your option) any later version.",

@@ -9,6 +9,6 @@ QPixmap Pictures::pixmap(const Pixel &picture)
 {
     // The image only borrows the built-in pixels; the pixmap copies them.
     const QImage image(reinterpret_cast<const uchar *>(picture.argb), picture.width, picture.height,
-                       picture.width * 4, QImage::Format_ARGB32_Premultiplied);
+                       qsizetype{picture.width} * 4, QImage::Format_ARGB32_Premultiplied);
     return QPixmap::fromImage(image);
 }

@@ -54,7 +54,7 @@ public:
         dialog.setInputMode(QInputDialog::TextInput);
         dialog.setWindowTitle(title);
         dialog.setLabelText(QString(prompt).replace(u'\r', u'\n'));
-        if (QLabel *label = dialog.findChild<QLabel *>())
+        if (auto *label = dialog.findChild<QLabel *>())
             label->setTextFormat(Qt::PlainText);
         dialog.setTextValue(value);
         if (title.isEmpty())

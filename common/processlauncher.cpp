@@ -101,12 +101,12 @@ class ChildStack
 public:
     void *top()
     {
-        const auto end = reinterpret_cast<std::uintptr_t>(m_memory.data() + m_memory.size());
-        return reinterpret_cast<void *>(end & ~std::uintptr_t(15));
+        char *end = m_memory.data() + m_memory.size();
+        return end - reinterpret_cast<std::uintptr_t>(end) % 16;
     }
 
 private:
-    std::vector<char> m_memory = std::vector<char>(64 * 1024);
+    std::vector<char> m_memory = std::vector<char>(std::size_t{64} * 1024);
 };
 
 // The intermediate process shares this process's memory and has every signal
@@ -161,6 +161,7 @@ void ProcessLauncher::execute()
         throw Error("Executable not found: \"" + words.front() + '"');
 
     std::vector<char *> argv;
+    argv.reserve(words.size() + 1);
     for (std::string &word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);

@@ -145,7 +145,7 @@ int openExisting(const char *path)
 
 std::optional<std::string> namedProgram(int fd)
 {
-    std::string head(64 * 1024, '\0');
+    std::string head(std::size_t{64} * 1024, '\0');
     std::size_t length = 0;
     while (length < head.size()) {
         const ssize_t n = ::pread(fd, head.data() + length, head.size() - length, off_t(length));
@@ -229,7 +229,9 @@ bool othersCanChange(std::string_view path, uid_t user)
                 return true;
             continue;
         }
-        const std::string next = current + '/' + part;
+        std::string next = current;
+        next += '/';
+        next += part;
         if (::lstat(next.c_str(), &status) != 0)
             return errno != ENOENT || (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
         if (S_ISLNK(status.st_mode)) {

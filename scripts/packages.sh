@@ -25,6 +25,9 @@ BEFTA_TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick util-linux procp
 # and Python for the PiSi recipe.
 BEFTA_PACKAGING_PACKAGES=(git debhelper dpkg-dev lintian libxml2-utils python3)
 
+# To check the sources (scripts/lint): the formatter, clang-tidy and reuse.
+BEFTA_LINT_PACKAGES=(clang-format clang-tidy reuse git)
+
 # The benchmarks (scripts/bench-startup, scripts/bench-click) besides the
 # build: a virtual X server, window search, namespaces, and the X client
 # libraries their measuring tools use.
