@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QWidget>
 
 // The system colours the windows are designed in.
 namespace Colours {
@@ -51,6 +52,16 @@ inline void setBackgroundText(QPalette &palette)
     const QPalette system = QGuiApplication::palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive})
         palette.setColor(group, QPalette::Text, system.color(group, QPalette::WindowText));
+}
+
+// A window drawn on clInfoBk, whose panels take their text from it.
+inline void useInfoBkWindow(QWidget &window)
+{
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, clInfoBk());
+    setInfoBkText(palette);
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
 }
 
 } // namespace Colours

@@ -43,11 +43,7 @@ TFormInfo::TFormInfo(QWidget *parent)
     setObjectName(u"FormInfo"_s);
     setWindowTitle(u"Befehlstafel (Hilfe / Lizenz)"_s);
     resize(675, 386);
-    QPalette windowPalette = palette();
-    windowPalette.setColor(QPalette::Window, Colours::clInfoBk());
-    Colours::setInfoBkText(windowPalette);
-    setPalette(windowPalette);
-    setAutoFillBackground(true);
+    Colours::useInfoBkWindow(*this);
 
     // No layout: the text keeps its place and size when the window is resized.
     MemoHilfeLizenz = new QPlainTextEdit(this);

@@ -102,12 +102,7 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
     setObjectName(u"FormBefehlstafel"_s);
     setWindowTitle(u"Befehlstafel (Befta V. 1.4)"_s);
     setFixedSize(838, 467);
-    QPalette windowPalette = palette();
-    windowPalette.setColor(QPalette::Window, Colours::clInfoBk());
-    // The panels on clInfoBk take their text from here.
-    Colours::setInfoBkText(windowPalette);
-    setPalette(windowPalette);
-    setAutoFillBackground(true);
+    Colours::useInfoBkWindow(*this);
     // The italic font names the face that the default font resolves to, which
     // is loaded anyway. Asked for by a family alias such as "Sans Serif", Qt
     // would resolve the italic and the bold face through a fontconfig sort of

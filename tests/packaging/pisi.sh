@@ -24,13 +24,7 @@ git -C "$source" rev-parse --verify -q HEAD >/dev/null \
 export LC_ALL=C.UTF-8 PATH=/usr/bin:/bin
 
 work=$(mktemp -d /tmp/befta-pisi.XXXXXX) || exit 1
-failures=0
-fail() {
-    printf 'FAIL: %s\n' "$1"
-    shift
-    (($# == 0)) || printf '%s\n' "$@" | sed 's/^/    /'
-    failures=$((failures + 1))
-}
+source "${BASH_SOURCE[0]%/*}/../support/failures.sh"
 
 "$source/scripts/dist" "$work/dist" >"$work/dist.log" 2>&1 \
     || { cat "$work/dist.log"; echo "FAIL: scripts/dist"; exit 1; }

@@ -20,14 +20,7 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/befta-install.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
-failures=0
-# fail MESSAGE [DETAIL...]
-fail() {
-    printf 'FAIL: %s\n' "$1"
-    shift
-    (($# == 0)) || printf '%s\n' "$@" | sed 's/^/    /'
-    failures=$((failures + 1))
-}
+source "${BASH_SOURCE[0]%/*}/../support/failures.sh"
 
 # install_tree PREFIX [DESTDIR]
 install_tree() {
