@@ -522,7 +522,7 @@ inline void folderState(const Program &p)
     QFETCH(bool, safe);
     QFETCH(bool, existing);
     QFETCH(bool, asNobody);
-    if (::geteuid() != 0)
+    if (!Privilege::realRoot())
         QSKIP("only root can change /tmp itself");
     if (asNobody && asUser(Nobody, [] { return 0; }) != 0)
         QSKIP("cannot become nobody here");

@@ -3,22 +3,27 @@
 
 #pragma once
 
-#include <cstdlib>
-#include <cstring>
+#include <fstream>
 #include <unistd.h>
 
 namespace Privilege {
 
 // Whether the test runs as the machine's root, who may act as other users.
-// A normal user's tests run as root of a user namespace (tests/private-tmp):
-// there geteuid() is 0, but no other user exists, so nothing can be made to
-// belong to one. private-tmp tells the uid it was started with.
+// A normal user's tests run as root of a user namespace (tests/private-tmp),
+// and so may a package build: there geteuid() is 0, but no other user
+// exists, so nothing can be made to belong to one. /proc/self/uid_map tells
+// which uid of the machine uid 0 is, and whether other users (nobody among
+// them) are mapped at all.
 inline bool realRoot()
 {
     if (::geteuid() != 0)
         return false;
-    const char *outer = std::getenv("BEFTA_REAL_UID");
-    return outer == nullptr || std::strcmp(outer, "0") == 0;
+    std::ifstream map("/proc/self/uid_map");
+    long long inside = 0, outside = 0, count = 0;
+    while (map >> inside >> outside >> count)
+        if (inside == 0 && count > 0)
+            return outside == 0 && count > 65534;
+    return false;
 }
 
 } // namespace Privilege

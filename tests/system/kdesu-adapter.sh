@@ -26,6 +26,8 @@ exit \${NOTICE_STATUS:-0}
 STANDIN
 chmod 755 "$layout/notice"
 
+# In a user namespace /usr's folders belong to nobody, even on an overlay.
+[[ $BEFTA_OUTER_UID == 0 ]] || { echo "skipped: only root can lay out files below /usr"; exit 77; }
 mkdir -p /tmp/usr/upper /tmp/usr/work
 mount -t overlay befta-usr -o lowerdir=/usr,upperdir=/tmp/usr/upper,workdir=/tmp/usr/work /usr ||
     { echo "skipped: no overlay can be mounted on /usr here"; exit 77; }

@@ -22,7 +22,7 @@ source "${BASH_SOURCE[0]%/*}/lib.sh"
 source "${BASH_SOURCE[0]%/*}/befehlstafel-layout.sh"
 
 skip() { echo "skipped: $*"; exit 77; }
-[[ ${BEFTA_OUTER_UID:-$(id -u)} == 0 ]] || skip "only root can add a user and a root password in a namespace"
+[[ ${BEFTA_OUTER_UID:-$(machine_uid)} == 0 ]] || skip "only root can add a user and a root password in a namespace"
 kf5_kdesu=/usr/lib/x86_64-linux-gnu/libexec/kf5/kdesu
 for need in "$kf5_kdesu:kde-cli-tools" /usr/bin/kwin_x11:kwin-x11 /usr/bin/konsole:konsole \
     /usr/bin/xauth:xauth /usr/bin/dbus-run-session:dbus-daemon /usr/bin/su:util-linux /usr/bin/perl:perl-base; do

@@ -32,6 +32,8 @@
 set -euo pipefail
 
 BEFTA_LIB_DIR=$(cd "${BASH_SOURCE[0]%/*}" && pwd)
+# The uid as the machine sees it, also from inside a user namespace.
+machine_uid() { "$BEFTA_LIB_DIR/../private-tmp" --machine-uid; }
 BEFTA_LOG=/tmp/befta-log
 BEFTA_TEST=$(basename "$0" .sh)
 BEFTA_PIDS=()
@@ -45,7 +47,7 @@ run_mode() {
     root | user) BEFTA_MODE=$1 ;;
     *) echo "usage: $0 root|user" >&2; exit 2 ;;
     esac
-    if [[ $BEFTA_MODE == user && ${BEFTA_OUTER_UID:-$(id -u)} != 0 ]]; then
+    if [[ $BEFTA_MODE == user && ${BEFTA_OUTER_UID:-$(machine_uid)} != 0 ]]; then
         echo "skipped: only root can run the programs as another user"
         exit 77
     fi
@@ -64,7 +66,7 @@ user_uid() {
 # test started when it ends.
 sandbox() {
     if [[ ${BEFTA_SANDBOX-} != 1 ]]; then
-        BEFTA_OUTER_UID=$(id -u)
+        BEFTA_OUTER_UID=$(machine_uid)
         export BEFTA_SANDBOX=1 BEFTA_OUTER_UID
         exec "$BEFTA_LIB_DIR/../private-tmp" /bin/bash "$0" "$@"
     fi

@@ -477,6 +477,10 @@ private Q_SLOTS:
         QCOMPARE(::symlink(Kdesu, "/tmp/rs-kdesu-link"), 0);
         KdesuCheckedPath = kdesu.constData();
         const bool root = ::geteuid() == 0;
+        // Root of a user namespace can neither become a user nor take the
+        // user's path itself.
+        if (root && !Privilege::realRoot())
+            QSKIP("needs the machine's root to run Rootschleuse as a user");
 
         const Outcome outcome = root ? formCreateAsNobody(m_form) : formCreate(m_form);
         const QByteArrayList chmod = {
@@ -572,7 +576,7 @@ private Q_SLOTS:
         QFETCH(int, layout);
         QFETCH(bool, asNobody);
         QFETCH(Result, result);
-        if (::geteuid() != 0)
+        if (!Privilege::realRoot())
             QSKIP("only root can prepare this");
         std::filesystem::remove_all(KeptRoot);
         keptBase();
