@@ -86,8 +86,8 @@ void TestCommandScript::scriptText_data()
 {
     QTest::addColumn<QByteArray>("code");
     QTest::newRow("de") << QByteArray("de");
-    QTest::newRow("leer") << QByteArray();
-    QTest::newRow("ein Byte") << QByteArray("n");
+    QTest::newRow("empty value") << QByteArray();
+    QTest::newRow("one byte") << QByteArray("n");
     // Only printable codes are read back; any of them is.
     QTest::newRow("printable odd code") << QByteArray("$(");
 }
@@ -125,30 +125,30 @@ void TestCommandScript::marker_data()
     QTest::addColumn<bool>("found");
     QTest::addColumn<QByteArray>("code");
 
-    QTest::newRow("kein Marker") << QByteArray("#!/bin/bash\necho Sprache\n") << false
+    QTest::newRow("no marker in the script") << QByteArray("#!/bin/bash\necho Sprache\n") << false
                                  << QByteArray();
-    QTest::newRow("leere Datei") << QByteArray() << false << QByteArray();
-    QTest::newRow("Skriptzeile") << QByteArray(
+    QTest::newRow("empty file") << QByteArray() << false << QByteArray();
+    QTest::newRow("script line") << QByteArray(
         "#!/bin/bash\n# 13.01.2010 - 60!   ><>   Sprache=de\nfi\n")
                                  << true << QByteArray("de");
-    QTest::newRow("letzte Zeile gewinnt")
+    QTest::newRow("last line wins")
         << QByteArray("a Sprache=de\nb\nc Sprache=en\nd\n") << true << QByteArray("en");
     QTest::newRow("CRLF") << QByteArray("a Sprache=en\r\nb Sprache=d\r\nc\r\n") << true
                           << QByteArray("d");
-    QTest::newRow("nur CR") << QByteArray("a Sprache=en\rb Sprache=d\rc") << true
+    QTest::newRow("CR only") << QByteArray("a Sprache=en\rb Sprache=d\rc") << true
                             << QByteArray("d");
-    QTest::newRow("ein Zeichen") << QByteArray("Sprache=n\nweiter\n") << true << QByteArray("n");
-    QTest::newRow("am Dateiende") << QByteArray("x\nSprache=") << true << QByteArray("");
-    QTest::newRow("am Zeilenende") << QByteArray("Sprache=\nde\n") << true << QByteArray("");
-    QTest::newRow("mehr Text") << QByteArray("Sprache=nlXYZ\n") << true << QByteArray("nl");
-    QTest::newRow("zweiter in der Zeile")
+    QTest::newRow("one character") << QByteArray("Sprache=n\nweiter\n") << true << QByteArray("n");
+    QTest::newRow("at the end of the file") << QByteArray("x\nSprache=") << true << QByteArray("");
+    QTest::newRow("at the end of the line") << QByteArray("Sprache=\nde\n") << true << QByteArray("");
+    QTest::newRow("more text") << QByteArray("Sprache=nlXYZ\n") << true << QByteArray("nl");
+    QTest::newRow("second in the line")
         << QByteArray("x Sprache=de Sprache=en\n") << true << QByteArray("de");
     QTest::newRow("ge") << QByteArray("Sprache=ge\n") << true << QByteArray("ge");
-    QTest::newRow("klein") << QByteArray("sprache=de\nSPRACHE=en\n") << false << QByteArray();
-    QTest::newRow("Neubeginn S") << QByteArray("SSprache=de\n") << true << QByteArray("de");
-    QTest::newRow("Neubeginn nach Teil")
+    QTest::newRow("lower case") << QByteArray("sprache=de\nSPRACHE=en\n") << false << QByteArray();
+    QTest::newRow("restart at S") << QByteArray("SSprache=de\n") << true << QByteArray("de");
+    QTest::newRow("restart after a part")
         << QByteArray("SpracheSprache=nl Sprach=en\n") << true << QByteArray("nl");
-    QTest::newRow("hinter Spalte 127") << QByteArray(200, 'x') + "Sprache=nl\n"
+    QTest::newRow("beyond column 127") << QByteArray(200, 'x') + "Sprache=nl\n"
                                        << true << QByteArray("nl");
     // The script is plain text: a code with a byte that is not printable
     // ASCII makes its line one without a marker; an earlier marker stays.
@@ -197,12 +197,12 @@ void TestCommandScript::openFile_data()
     QTest::addColumn<QByteArray>("entry");
     QTest::addColumn<bool>("opened");
     QTest::addColumn<QByteArray>("code");
-    QTest::newRow("fehlt") << QByteArray("fehlt") << false << QByteArray();
-    QTest::newRow("Datei") << QByteArray("datei") << true << QByteArray("nl");
-    QTest::newRow("ohne Marker") << QByteArray("ohne") << true << QByteArray();
+    QTest::newRow("absent") << QByteArray("fehlt") << false << QByteArray();
+    QTest::newRow("file") << QByteArray("datei") << true << QByteArray("nl");
+    QTest::newRow("without a marker") << QByteArray("ohne") << true << QByteArray();
     QTest::newRow("FIFO") << QByteArray("fifo") << false << QByteArray();
-    QTest::newRow("Link auf Datei") << QByteArray("link") << false << QByteArray();
-    QTest::newRow("Verzeichnis") << QByteArray("ordner") << false << QByteArray();
+    QTest::newRow("link to a file") << QByteArray("link") << false << QByteArray();
+    QTest::newRow("folder") << QByteArray("ordner") << false << QByteArray();
 }
 
 void TestCommandScript::openFile()
@@ -347,25 +347,25 @@ void TestCommandScript::environment_data()
     const QByteArray remover;
     const QByteArray empty("");
 
-    QTest::newRow("nichts gesetzt") << remover << remover << remover << QByteArray("en");
-    QTest::newRow("alle leer") << empty << empty << empty << QByteArray("en");
+    QTest::newRow("nothing set") << remover << remover << remover << QByteArray("en");
+    QTest::newRow("all empty") << empty << empty << empty << QByteArray("en");
     QTest::newRow("LANG de") << remover << remover << QByteArray("de_DE.UTF-8") << QByteArray("de");
-    QTest::newRow("LANG nl genau") << remover << remover << QByteArray("nl") << QByteArray("nl");
-    QTest::newRow("LC_ALL C vor LANG de")
+    QTest::newRow("LANG nl exactly") << remover << remover << QByteArray("nl") << QByteArray("nl");
+    QTest::newRow("LC_ALL C before LANG de")
         << QByteArray("C") << remover << QByteArray("de_DE.UTF-8") << QByteArray("en");
-    QTest::newRow("LC_ALL C vor LC_MESSAGES de")
+    QTest::newRow("LC_ALL C before LC_MESSAGES de")
         << QByteArray("C") << QByteArray("de") << remover << QByteArray("en");
-    QTest::newRow("LC_ALL leer") << empty << remover << QByteArray("nl_NL.UTF-8")
+    QTest::newRow("LC_ALL empty") << empty << remover << QByteArray("nl_NL.UTF-8")
                                  << QByteArray("nl");
-    QTest::newRow("LC_MESSAGES vor LANG")
+    QTest::newRow("LC_MESSAGES before LANG")
         << remover << QByteArray("nl_NL") << QByteArray("de_DE") << QByteArray("nl");
-    QTest::newRow("LC_ALL vor LC_MESSAGES")
+    QTest::newRow("LC_ALL before LC_MESSAGES")
         << QByteArray("de_AT") << QByteArray("nl") << remover << QByteArray("de");
-    QTest::newRow("LC_MESSAGES leer") << remover << empty << QByteArray("de") << QByteArray("de");
-    QTest::newRow("gross") << remover << remover << QByteArray("DE_de") << QByteArray("en");
-    QTest::newRow("ein Zeichen") << remover << remover << QByteArray("d") << QByteArray("en");
+    QTest::newRow("LC_MESSAGES empty") << remover << empty << QByteArray("de") << QByteArray("de");
+    QTest::newRow("upper case") << remover << remover << QByteArray("DE_de") << QByteArray("en");
+    QTest::newRow("one character") << remover << remover << QByteArray("d") << QByteArray("en");
     QTest::newRow("POSIX") << QByteArray("POSIX") << remover << remover << QByteArray("en");
-    QTest::newRow("kein UTF-8") << remover << remover << QByteArray("\xff\xfe") << QByteArray("en");
+    QTest::newRow("not UTF-8") << remover << remover << QByteArray("\xff\xfe") << QByteArray("en");
 }
 
 void TestCommandScript::environment()
@@ -390,12 +390,12 @@ void TestCommandScript::decision_data()
     QTest::addColumn<QByteArray>("language");
     QTest::addColumn<QByteArray>("previous");
     QTest::addColumn<bool>("written");
-    QTest::newRow("erster Start") << QByteArray("ge") << QByteArray("ge") << true;
-    QTest::newRow("nicht lesbar") << QByteArray("de") << QByteArray("..") << true;
-    QTest::newRow("gleich") << QByteArray("de") << QByteArray("de") << false;
-    QTest::newRow("gewechselt") << QByteArray("de") << QByteArray("en") << true;
-    QTest::newRow("Handcode gleich") << QByteArray("n") << QByteArray("n") << false;
-    QTest::newRow("Gross und klein") << QByteArray("nl") << QByteArray("NL") << true;
+    QTest::newRow("first start") << QByteArray("ge") << QByteArray("ge") << true;
+    QTest::newRow("not readable") << QByteArray("de") << QByteArray("..") << true;
+    QTest::newRow("same") << QByteArray("de") << QByteArray("de") << false;
+    QTest::newRow("switched") << QByteArray("de") << QByteArray("en") << true;
+    QTest::newRow("hand-edited code unchanged") << QByteArray("n") << QByteArray("n") << false;
+    QTest::newRow("upper and lower case") << QByteArray("nl") << QByteArray("NL") << true;
 }
 
 void TestCommandScript::decision()

@@ -28,8 +28,8 @@ void TestErrorReport::reportsEscapedErrors_data()
 
     const QStringList notFound{u"error||Executable not found: \"konsole\""_s};
     QTest::newRow("no error") << 0 << false << QStringList() << false;
-    QTest::newRow("Fehler, OK goes on") << 1 << true << notFound << false;
-    QTest::newRow("Fehler, Cancel ends") << 1 << false << notFound << true;
+    QTest::newRow("error, OK goes on") << 1 << true << notFound << false;
+    QTest::newRow("error, Cancel ends") << 1 << false << notFound << true;
     QTest::newRow("std::exception, UTF-8 text")
         << 2 << true << QStringList{u"error||Größe „x“ fehlt"_s} << false;
     QTest::newRow("anything else") << 3 << false << QStringList{u"error||Unknown error"_s} << true;

@@ -345,24 +345,24 @@ private Q_SLOTS:
         QTest::addColumn<Result>("result");
         QTest::addColumn<int>("modeAfter");
 
-        QTest::newRow("fehlt") << Missing << 0 << false << Written << 0755;
-        QTest::newRow("eigen 0755") << Own << 0755 << false << Kept << 0755;
-        QTest::newRow("eigen 0775") << Own << 0775 << false << Written << 0755;
-        QTest::newRow("eigen 0757") << Own << 0757 << false << Written << 0755;
+        QTest::newRow("absent") << Missing << 0 << false << Written << 0755;
+        QTest::newRow("own 0755") << Own << 0755 << false << Kept << 0755;
+        QTest::newRow("own 0775") << Own << 0775 << false << Written << 0755;
+        QTest::newRow("own 0757") << Own << 0757 << false << Written << 0755;
         // A script of ours that cannot be run keeps its text, and is
         // executable before anything runs it.
-        QTest::newRow("eigen 0644") << Own << 0644 << false << ContentKept << 0755;
-        QTest::newRow("eigen 0400") << Own << 0400 << false << ContentKept << 0755;
+        QTest::newRow("own 0644") << Own << 0644 << false << ContentKept << 0755;
+        QTest::newRow("own 0400") << Own << 0400 << false << ContentKept << 0755;
         QTest::newRow("root 0755, nobody") << Root << 0755 << true << Kept << 0755;
         QTest::newRow("root 0600, nobody") << Root << 0600 << true << Refused << 0600;
         // Root's script stays as it is: its mode is no normal user's to change.
         QTest::newRow("root 0644, nobody") << Root << 0644 << true << Kept << 0644;
-        QTest::newRow("fremd, root") << Foreign << 0755 << false << Written << 0755;
-        QTest::newRow("fremd, nobody") << Foreign << 0755 << true << Refused << 0755;
+        QTest::newRow("foreign, root") << Foreign << 0755 << false << Written << 0755;
+        QTest::newRow("foreign, nobody") << Foreign << 0755 << true << Refused << 0755;
         QTest::newRow("symlink") << Symlink << 0755 << false << Written << 0755;
         QTest::newRow("hardlink") << Hardlink << 0755 << false << Written << 0755;
-        QTest::newRow("leerer Ordner") << EmptyFolder << 0755 << false << Written << 0755;
-        QTest::newRow("voller Ordner") << NonEmptyFolder << 0755 << false << Refused << 0755;
+        QTest::newRow("empty folder") << EmptyFolder << 0755 << false << Written << 0755;
+        QTest::newRow("full folder") << NonEmptyFolder << 0755 << false << Refused << 0755;
         QTest::newRow("fifo") << Fifo << 0644 << false << Written << 0755;
     }
 
@@ -459,10 +459,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("kdesu");
         QTest::addColumn<bool>("message");
-        QTest::newRow("fehlt") << QByteArray("/tmp/rs-kein-kdesu") << true;
-        QTest::newRow("nicht ausfuehrbar") << QByteArray("/tmp/rs-kdesu-0644") << true;
-        QTest::newRow("Link ins Leere") << QByteArray("/tmp/rs-kdesu-leer") << true;
-        QTest::newRow("Link auf ein Programm") << QByteArray("/tmp/rs-kdesu-link") << false;
+        QTest::newRow("absent") << QByteArray("/tmp/rs-kein-kdesu") << true;
+        QTest::newRow("not executable") << QByteArray("/tmp/rs-kdesu-0644") << true;
+        QTest::newRow("dangling link") << QByteArray("/tmp/rs-kdesu-leer") << true;
+        QTest::newRow("link to a program") << QByteArray("/tmp/rs-kdesu-link") << false;
     }
 
     void withoutKdesu()
@@ -514,8 +514,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("withoutKonsole");
         QTest::addColumn<QString>("error");
-        QTest::newRow("konsole fehlt") << true << u"Executable not found: \"konsole\""_s;
-        QTest::newRow("kein Platz") << false << QString::fromLatin1(Script);
+        QTest::newRow("konsole missing") << true << u"Executable not found: \"konsole\""_s;
+        QTest::newRow("no space") << false << QString::fromLatin1(Script);
     }
 
     void errorReport()
