@@ -125,8 +125,8 @@ void TestCommandScript::marker_data()
     QTest::addColumn<bool>("found");
     QTest::addColumn<QByteArray>("code");
 
-    QTest::newRow("no marker in the script") << QByteArray("#!/bin/bash\necho Sprache\n") << false
-                                 << QByteArray();
+    QTest::newRow("no marker in the script")
+        << QByteArray("#!/bin/bash\necho Sprache\n") << false << QByteArray();
     QTest::newRow("empty file") << QByteArray() << false << QByteArray();
     QTest::newRow("script line") << QByteArray(
         "#!/bin/bash\n# 13.01.2010 - 60!   ><>   Sprache=de\nfi\n")
@@ -136,10 +136,11 @@ void TestCommandScript::marker_data()
     QTest::newRow("CRLF") << QByteArray("a Sprache=en\r\nb Sprache=d\r\nc\r\n") << true
                           << QByteArray("d");
     QTest::newRow("CR only") << QByteArray("a Sprache=en\rb Sprache=d\rc") << true
-                            << QByteArray("d");
+                             << QByteArray("d");
     QTest::newRow("one character") << QByteArray("Sprache=n\nweiter\n") << true << QByteArray("n");
     QTest::newRow("at the end of the file") << QByteArray("x\nSprache=") << true << QByteArray("");
-    QTest::newRow("at the end of the line") << QByteArray("Sprache=\nde\n") << true << QByteArray("");
+    QTest::newRow("at the end of the line")
+        << QByteArray("Sprache=\nde\n") << true << QByteArray("");
     QTest::newRow("more text") << QByteArray("Sprache=nlXYZ\n") << true << QByteArray("nl");
     QTest::newRow("second in the line")
         << QByteArray("x Sprache=de Sprache=en\n") << true << QByteArray("de");
@@ -356,7 +357,7 @@ void TestCommandScript::environment_data()
     QTest::newRow("LC_ALL C before LC_MESSAGES de")
         << QByteArray("C") << QByteArray("de") << remover << QByteArray("en");
     QTest::newRow("LC_ALL empty") << empty << remover << QByteArray("nl_NL.UTF-8")
-                                 << QByteArray("nl");
+                                  << QByteArray("nl");
     QTest::newRow("LC_MESSAGES before LANG")
         << remover << QByteArray("nl_NL") << QByteArray("de_DE") << QByteArray("nl");
     QTest::newRow("LC_ALL before LC_MESSAGES")
