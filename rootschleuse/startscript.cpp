@@ -87,9 +87,9 @@ bool mayStay(const struct stat &status, uid_t user)
 constexpr std::size_t kMostKept = 1 << 20;
 
 // The script's text, read from FD, in a file made anew at PATH (0755 from
-// the start; see Befta::createAnew); closes FD. Returns a descriptor of the
-// new file, or -1 when the text is too long or the file cannot be made.
-// Throws like Befta::writeAndClose when writing fails.
+// the start; see Befta::createAnew). Returns FD, which still reads that
+// text for the caller, or -1 (FD closed) when the text is too long or the
+// file cannot be made. Throws like Befta::writeAndClose when writing fails.
 int copyAnew(int fd, const char *path)
 {
     std::string text;
@@ -97,21 +97,18 @@ int copyAnew(int fd, const char *path)
     ssize_t got;
     while ((got = ::read(fd, buffer, sizeof buffer)) > 0 && text.size() <= kMostKept)
         text.append(buffer, static_cast<std::size_t>(got));
-    ::close(fd);
-    if (got < 0 || text.size() > kMostKept)
+    const int created = got < 0 || text.size() > kMostKept ? -1 : Befta::createAnew(path);
+    if (created < 0) {
+        ::close(fd);
         return -1;
-    const int current = Befta::createAnew(path);
-    if (current < 0)
-        return -1;
-    const int behalten = ::fcntl(current, F_DUPFD_CLOEXEC, 0);
+    }
     try {
-        Befta::writeAndClose(current, text, path);
+        Befta::writeAndClose(created, text, path);
     } catch (...) {
-        if (behalten >= 0)
-            ::close(behalten);
+        ::close(fd);
         throw;
     }
-    return behalten;
+    return fd;
 }
 
 } // namespace

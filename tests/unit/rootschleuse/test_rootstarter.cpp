@@ -159,6 +159,7 @@ struct KeptLayout
     int result; // an Result of TestFormCreate
     bool scriptOfRoot = false;
     bool oddLine10 = false;
+    mode_t scriptMode = 0755;
 };
 
 // Results, as TestFormCreate::Result.
@@ -183,6 +184,13 @@ const KeptLayout keptLayouts[] = {
          return keptProgram(keptFolder("it's a 'x'", 0755, Other), 0755, Other);
      },
      false, Rewritten},
+    // Kept as an executable copy first, and judged all the same.
+    {"another user's folder, script without execute bits",
+     [](uid_t) {
+         keptBase();
+         return keptProgram(keptFolder("theirs", 0755, Other), 0755, Other);
+     },
+     false, Rewritten, false, false, 0644},
     {"another user's program in root's folder",
      [](uid_t) {
          keptBase();
@@ -592,7 +600,7 @@ private Q_SLOTS:
         const std::string old =
             l.oddLine10 ? "#!/bin/bash\n\n\n\n\n\n\n\n\nexec " + folder + "Befehlstafel\n"
                         : Startskript::text(folder);
-        Files::create(Script, old, 0755);
+        Files::create(Script, old, l.scriptMode);
         if (!l.scriptOfRoot)
             QCOMPARE(::chown(Script, runner, runner), 0);
         const struct stat before = Files::entry(Script);

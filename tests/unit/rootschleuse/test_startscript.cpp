@@ -169,11 +169,11 @@ private Q_SLOTS:
         QFETCH(QByteArray, folder);
         QFETCH(QByteArray, word);
         const QByteArray text = b(Startskript::kdesuMissingMessage(folder.toStdString()));
-        for (const QByteArray &teil :
+        for (const QByteArray &part :
              {QByteArray("/usr/lib/kde4/libexec/kdesu"), QByteArray("kde-cli-tools"),
               QByteArray("package pkexec"), QByteArray("Paket pkexec"),
               QByteArray("    sudo mkdir -p /usr/lib/kde4/libexec\n")})
-            QVERIFY2(text.contains(teil), teil.constData());
+            QVERIFY2(text.contains(part), part.constData());
         const QByteArray line = "    sudo ln -sf " + word + " /usr/lib/kde4/libexec/kdesu\n";
         QCOMPARE(text.count(line), 2);
         // What the shell makes of the word.
