@@ -131,7 +131,7 @@ done)
 [[ $(<"$BEFTA_LOG/terminal.out") == "$expected_out" ]] ||
     fail "the script printed more than expected:"$'\n'"$(<"$BEFTA_LOG/terminal.out")"
 # Nor did it leave files behind, here or in /tmp.
-[[ -z $(ls -A /tmp/work) ]] || fail "stray files in the working folder: $(ls -A /tmp/work)"
+[[ -z $(ls -A "$BEFTA_WORK") ]] || fail "stray files in the working folder: $(ls -A "$BEFTA_WORK")"
 tmp_after=$(ls -A /tmp | sort)
 [[ $tmp_after == "$(printf '%s\n' $tmp_before PiSi-Skript.sh | sort)" ]] ||
     fail "stray files in /tmp:"$'\n'"$(diff <(echo "$tmp_before") <(echo "$tmp_after") || true)"

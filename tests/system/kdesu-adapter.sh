@@ -73,15 +73,15 @@ clear_front_ends() {
     rm -f "$BEFTA_LOG"/*.log
 }
 
-hostile=/tmp/work/hostile
+hostile=$BEFTA_WORK/hostile
 mkdir -p "$hostile"
 for name in kdesu pkexec readlink env sh bash notice kdesu_stub; do
-    printf '#!/bin/sh\ntouch /tmp/work/hostile-ran\n' >"$hostile/$name"
+    printf '#!/bin/sh\ntouch %s\n' "$BEFTA_WORK/hostile-ran" >"$hostile/$name"
     chmod 755 "$hostile/$name"
 done
-chmod -R a+rwX /tmp/work
+chmod -R a+rwX "$BEFTA_WORK"
 
-out=/tmp/work/out
+out=$BEFTA_WORK/out
 # What the root shell must see: blanks, quotes of both kinds, $, backticks,
 # a command substitution, a backslash and a line feed; and the status.
 line=$'printf \'[%s]\' "two  blanks" \'$HOME `id` $(id) \\\\\' "it\'s" "a\nb" >'"$out"'; exit 7'
@@ -100,12 +100,12 @@ run_adapter() {
     local settings=()
     while [[ $1 != -- ]]; do settings+=("$1"); shift; done
     shift
-    rm -f "$out" /tmp/work/hostile-ran /tmp/work/stderr
+    rm -f "$out" "$BEFTA_WORK/hostile-ran" "$BEFTA_WORK/stderr"
     status=0
     (cd "$hostile" && run_as_user env "${settings[@]}" PATH="$hostile:." \
-        /usr/lib/kde4/libexec/kdesu "$@" 2>/tmp/work/stderr) || status=$?
-    stderr=$(cat /tmp/work/stderr)
-    [[ ! -e /tmp/work/hostile-ran ]] || problem "a program from PATH or the working folder ran"
+        /usr/lib/kde4/libexec/kdesu "$@" 2>"$BEFTA_WORK/stderr") || status=$?
+    stderr=$(cat "$BEFTA_WORK/stderr")
+    [[ ! -e $BEFTA_WORK/hostile-ran ]] || problem "a program from PATH or the working folder ran"
 }
 
 # kdesu_case NAME EXPECTED_KDESU [PERMISSIONS=]KDESU... [pkexec]
@@ -166,11 +166,11 @@ pkexec_case "pkexec with X11 and Wayland" \
     HOSTILE=1 LD_PRELOAD=
 pkexec_case "pkexec without a display" "" "" -u DISPLAY -u XAUTHORITY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR
 # Without XAUTHORITY an X client reads ~/.Xauthority; root's would be its own.
-mkdir -p /tmp/work/home && touch /tmp/work/home/.Xauthority
+mkdir -p "$BEFTA_WORK/home" && touch "$BEFTA_WORK/home/.Xauthority"
 pkexec_case "pkexec hands on the user's ~/.Xauthority" \
-    "DISPLAY=:7 XAUTHORITY=/tmp/work/home/.Xauthority" \
-    $'DISPLAY=:7\nXAUTHORITY=/tmp/work/home/.Xauthority' \
-    -u XAUTHORITY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR DISPLAY=:7 HOME=/tmp/work/home
+    "DISPLAY=:7 XAUTHORITY=$BEFTA_WORK/home/.Xauthority" \
+    "DISPLAY=:7"$'\n'"XAUTHORITY=$BEFTA_WORK/home/.Xauthority" \
+    -u XAUTHORITY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR DISPLAY=:7 HOME="$BEFTA_WORK/home"
 
 # Nothing found: the message program shows what is missing, else stderr;
 # 127 either way, and nothing runs.

@@ -35,6 +35,8 @@ BEFTA_LIB_DIR=$(cd "${BASH_SOURCE[0]%/*}" && pwd)
 # The uid as the machine sees it, also from inside a user namespace.
 machine_uid() { "$BEFTA_LIB_DIR/../private-tmp" --machine-uid; }
 BEFTA_LOG=/tmp/befta-log
+# The empty working folder each test starts in (see sandbox).
+BEFTA_WORK=/tmp/befta-work
 BEFTA_TEST=$(basename "$0" .sh)
 BEFTA_PIDS=()
 BEFTA_MODE=root
@@ -62,7 +64,7 @@ user_uid() {
 # namespace with an empty tmpfs on /tmp), then, inside, puts a tmpfs on /mnt
 # and copies the programs, the adapter and the stand-ins there: the build
 # tree may lie where nobody cannot enter. Also gives the test an empty working
-# folder, /tmp/work, so that stray files show, and stops everything that the
+# folder, $BEFTA_WORK, so that stray files show, and stops everything that the
 # test started when it ends.
 sandbox() {
     if [[ ${BEFTA_SANDBOX-} != 1 ]]; then
@@ -86,12 +88,12 @@ sandbox() {
     done
     if [[ -n ${BEFTA_ADAPTER-} ]]; then install -m 755 "$BEFTA_ADAPTER" "$ADAPTER_DIR/konsole"; fi
     install -m 755 "$BEFTA_LIB_DIR"/standins/* "$STANDIN_DIR/"
-    mkdir -m 1777 "$BEFTA_LOG" /tmp/work
+    mkdir -m 1777 "$BEFTA_LOG" "$BEFTA_WORK"
     mkdir -m 700 /tmp/home
     install -d -m 700 -o "$(user_uid)" /tmp/home-nobody /tmp/runtime-user
     export HOME=/tmp/home XDG_RUNTIME_DIR=/tmp/home BEFTA_LOG
     unset QT_QPA_PLATFORM
-    cd /tmp/work
+    cd "$BEFTA_WORK"
 }
 
 # Stops, last started first, every process that the test started.
