@@ -59,5 +59,5 @@ private Q_SLOTS:
     void folderStates() { Tmp::folderState(m_program); }
 };
 
-BEFTA_QTEST_MAIN(TestTmpBefehlstafel)
+QTEST_MAIN(TestTmpBefehlstafel)
 #include "test_tmp_befehlstafel.moc"

@@ -52,5 +52,5 @@ private Q_SLOTS:
     void folderStates() { Tmp::folderState(m_program); }
 };
 
-BEFTA_QTEST_MAIN(TestTmpRootschleuse)
+QTEST_MAIN(TestTmpRootschleuse)
 #include "test_tmp_rootschleuse.moc"

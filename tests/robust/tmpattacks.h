@@ -10,7 +10,6 @@
 
 #include "fakedialogs.h"
 #include "privilege.h"
-#include "skipreport.h"
 
 #include <QByteArray>
 #include <QMap>

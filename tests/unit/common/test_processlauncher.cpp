@@ -4,7 +4,6 @@
 #include "error.h"
 #include "privilege.h"
 #include "processlauncher.h"
-#include "skipreport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -554,7 +553,7 @@ int main(int argc, char **argv)
         return record(dir, argc, argv);
     QCoreApplication app(argc, argv);
     TestProcessLauncher test;
-    return SkipReport::run(&test, argc, argv);
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "test_processlauncher.moc"

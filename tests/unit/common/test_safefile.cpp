@@ -4,7 +4,6 @@
 #include "error.h"
 #include "privilege.h"
 #include "safefile.h"
-#include "skipreport.h"
 
 #include <QDir>
 #include <QFile>
@@ -256,5 +255,5 @@ void TestSafeFile::writeFailureNamesThePath()
     QVERIFY2(::fcntl(fd, F_GETFD) == -1 && errno == EBADF, "descriptor left open");
 }
 
-BEFTA_QTEST_GUILESS_MAIN(TestSafeFile)
+QTEST_GUILESS_MAIN(TestSafeFile)
 #include "test_safefile.moc"

@@ -7,7 +7,6 @@
 #include "programfolder.h"
 #include "rootstarter.h"
 #include "scriptfiles.h"
-#include "skipreport.h"
 #include "startscript.h"
 
 #include <QCoreApplication>
@@ -623,5 +622,5 @@ private Q_SLOTS:
     }
 };
 
-BEFTA_QTEST_MAIN(TestFormCreate)
+QTEST_MAIN(TestFormCreate)
 #include "test_rootstarter.moc"
