@@ -14,10 +14,11 @@ BEFTA_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libg
 # extra package holds the oblique faces of the italic window), the validators
 # of the installed menu entries, metainfo and man pages, and the real konsole
 # that one whole-program test runs behind the adapter (it needs no D-Bus
-# session). The root start on a real desktop adds KDE's kdesu, KWin with its
-# usual window decoration, X cookies and a D-Bus session.
+# session), and the real sudo another one meets. The root start on a real
+# desktop adds KDE's kdesu, KWin with its usual window decoration, X cookies
+# and a D-Bus session.
 BEFTA_TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick util-linux procps fonts-dejavu-core
-    fonts-dejavu-extra desktop-file-utils appstream man-db groff-base bsdextrautils konsole
+    fonts-dejavu-extra desktop-file-utils appstream man-db groff-base bsdextrautils konsole sudo
     kde-cli-tools kwin-x11 kwin-style-breeze xauth dbus-daemon)
 
 # To build and check the packages (scripts/dist, scripts/deb and their
