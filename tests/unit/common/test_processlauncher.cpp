@@ -149,9 +149,11 @@ int highestOpenDescriptor()
 }
 
 // A seccomp filter as some container runtimes set: close_range is refused as
-// unknown. Besides, closing a descriptor above the highest one open now kills
-// the process: only a walk over descriptors that were never open gets there,
-// and that walk is what costs a click its time at a high limit.
+// unknown. Besides, closing a descriptor more than one above the highest one
+// open now kills the process: only a walk over descriptors that were never
+// open gets there, and that walk is what costs a click its time at a high
+// limit. The one above is where a walk over /proc/self/fd opens its folder
+// when no lower number is free.
 bool refuseCloseRange()
 {
     const int highest = highestOpenDescriptor();
@@ -169,7 +171,7 @@ bool refuseCloseRange()
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, arg0), // the low half of the int, little-endian
         BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, 0x7fffffff, 2, 0), // negative: left to the kernel
-        BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, static_cast<unsigned>(highest), 0, 1),
+        BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, static_cast<unsigned>(highest) + 1, 0, 1),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
