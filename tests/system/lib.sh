@@ -73,7 +73,6 @@ sandbox() {
         exec "$BEFTA_LIB_DIR/../private-tmp" /bin/bash "$0" "$@"
     fi
     trap befta_cleanup EXIT
-    umask 022
     : "${PROGRAM_DIR:=/mnt/programs}" "${STANDIN_DIR:=/mnt/standins}"
     : "${ADAPTER_DIR:=/mnt/terminal}"
     mount -t tmpfs -o mode=755,size=512m befta-mnt /mnt
