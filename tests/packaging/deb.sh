@@ -24,11 +24,14 @@ git -C "$source_dir" rev-parse --verify -q HEAD >/dev/null \
 sandbox "$@"
 
 # --- Build ---------------------------------------------------------------------
-# The private /tmp is small; the compiler and lintian get a folder of their own.
-rm -rf "$out" && mkdir -p "$out.tmp"
-TMPDIR=$out.tmp PATH=/usr/sbin:/usr/bin:/sbin:/bin "$source_dir/scripts/deb" "$out" >"$out.log" 2>&1 \
+# The private /tmp is small, so the compiler and lintian get a tmpfs of their
+# own. Not a folder in the build tree: a quote in its path hides the multiarch
+# folder from CMake's compiler check, and with it Qt.
+rm -rf "$out" && mkdir -p /tmp/build-tmp
+mount -t tmpfs -o size=2g befta-build-tmp /tmp/build-tmp
+TMPDIR=/tmp/build-tmp PATH=/usr/sbin:/usr/bin:/sbin:/bin "$source_dir/scripts/deb" "$out" >"$out.log" 2>&1 \
     || fail "scripts/deb failed; the end of $out.log:"$'\n'"$(tail -n 40 "$out.log")"
-rm -rf "$out.tmp"
+umount /tmp/build-tmp
 debs=("$out"/befehlstafel_*.deb)
 deb=${debs[0]}
 [[ ${#debs[@]} == 1 && -f $deb ]] || fail "expected one befehlstafel_*.deb in $out: ${debs[*]}"

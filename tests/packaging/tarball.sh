@@ -17,9 +17,13 @@ here=$(cd "${BASH_SOURCE[0]%/*}" && pwd)
 command -v git >/dev/null || { echo "skipped: git is missing"; exit 77; }
 git -C "$source_dir" rev-parse --verify -q HEAD >/dev/null \
     || { echo "skipped: the source is no git checkout, so scripts/dist cannot run"; exit 77; }
-export LC_ALL=C.UTF-8 PATH=/usr/bin:/bin HOME=/tmp TMPDIR=$work/tmp
+# The private /tmp is small, so the compiler gets a tmpfs of its own. Not a
+# folder in the build tree: a quote in its path hides the multiarch folder
+# from CMake's compiler check, and with it Qt.
+mkdir -p /tmp/build-tmp && mount -t tmpfs -o size=2g befta-build-tmp /tmp/build-tmp || exit 1
+export LC_ALL=C.UTF-8 PATH=/usr/bin:/bin HOME=/tmp TMPDIR=/tmp/build-tmp
 
-rm -rf "$work" && mkdir -p "$work/tmp" "$work/empty" || exit 1
+rm -rf "$work" && mkdir -p "$work/empty" || exit 1
 tarball=$("$source_dir/scripts/dist" "$work/dist" | head -n 1) || { echo "FAIL: scripts/dist"; exit 1; }
 tar -xzf "$tarball" -C "$work/empty" || { echo "FAIL: the tarball does not unpack"; exit 1; }
 unpacked=$work/empty/$(basename "$tarball" .tar.gz)
