@@ -117,12 +117,20 @@ done
 # AppStream: valid, and every launchable is an installed menu entry.
 metainfo=$root/share/metainfo/$id.metainfo.xml
 # validate_metainfo FILE [OPTION...]: valid, and not one warning or error,
-# even pedantic.
+# even pedantic. Built without addresses, the metainfo has no home page to
+# name; AppStream 1.0 warns of that, and then fails, but nothing else may.
 validate_metainfo() {
-    local file=$1 out
+    local file=$1 out status=0 problems
     shift
-    out=$(appstreamcli validate --pedantic "$@" "$file" 2>&1) || fail "appstreamcli validate $*:" "$out"
-    ! grep -q '^[WE]:' <<<"$out" || fail "appstreamcli validate $* warns:" "$out"
+    out=$(appstreamcli validate --pedantic "$@" "$file" 2>&1) || status=$?
+    problems=$(grep '^[WE]:' <<<"$out") || true
+    if ! grep -q '<url type="homepage">' "$file"; then
+        problems=$(grep -v ': url-homepage-missing$' <<<"$problems") || true
+        [[ $status == 0 || $out == *': url-homepage-missing'* ]] || fail "appstreamcli validate $*:" "$out"
+    else
+        [[ $status == 0 ]] || fail "appstreamcli validate $*:" "$out"
+    fi
+    [[ -z $problems ]] || fail "appstreamcli validate $* warns:" "$out"
 }
 validate_metainfo "$metainfo" --no-net
 # Built without addresses it names none, so it also validates with the
@@ -136,7 +144,7 @@ fi
 grep -q '<release version="[0-9.]*" date="[0-9-]*"' "$metainfo" || fail "the metainfo names no release"
 # With the addresses set, the screenshots and the home page are linked from there.
 configured=$work/configured
-"$cmake" -S "$source" -B "$configured" -DBUILD_TESTING=OFF \
+"$cmake" -S "$source" -B "$configured" -G Ninja -DBUILD_TESTING=OFF \
     -DBEFTA_SCREENSHOT_BASE_URL='https://befta.invalid/shots/' -DBEFTA_HOMEPAGE_URL='https://befta.invalid/?a&b' \
     >"$work/configure.log" 2>&1 || fail "cmake with the addresses set:" "$(cat "$work/configure.log")"
 linked=$configured/desktop/$id.metainfo.xml
