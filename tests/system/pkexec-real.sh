@@ -45,8 +45,9 @@ shopt -u nullglob
 mount -t overlay befta-usr -o lowerdir=/usr,upperdir=/tmp/usr/upper,workdir=/tmp/usr/work /usr
 
 # --- A system bus and polkitd with the test's rules -----------------------------
-mkdir -p /tmp/run-dbus /tmp/polkit-rules
-mount --bind /tmp/run-dbus /run/dbus
+# A /run of its own: the machine's may have no /run/dbus, or its bus there.
+mount -t tmpfs -o mode=755 befta-run /run
+mkdir -p /run/dbus /tmp/polkit-rules
 mount --bind /tmp/polkit-rules /etc/polkit-1/rules.d
 mount --bind /tmp/polkit-rules /usr/share/polkit-1/rules.d
 dbus-daemon --system --nofork --nopidfile >/tmp/dbus.log 2>&1 &
