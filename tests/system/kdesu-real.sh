@@ -23,8 +23,10 @@ source "${BASH_SOURCE[0]%/*}/befehlstafel-layout.sh"
 
 skip() { echo "skipped: $*"; exit 77; }
 [[ ${BEFTA_OUTER_UID:-$(machine_uid)} == 0 ]] || skip "only root can add a user and a root password in a namespace"
-kf5_kdesu=/usr/lib/x86_64-linux-gnu/libexec/kf5/kdesu
-for need in "$kf5_kdesu:kde-cli-tools" /usr/bin/kwin_x11:kwin-x11 /usr/bin/konsole:konsole \
+# KF6's on Debian 13, KF5's on Debian 12.
+kdesu=/usr/lib/x86_64-linux-gnu/libexec/kf6/kdesu
+[[ -x $kdesu ]] || kdesu=/usr/lib/x86_64-linux-gnu/libexec/kf5/kdesu
+for need in "$kdesu:kde-cli-tools" /usr/bin/kwin_x11:kwin-x11 /usr/bin/konsole:konsole \
     /usr/bin/xauth:xauth /usr/bin/dbus-run-session:dbus-daemon /usr/bin/su:util-linux /usr/bin/perl:perl-base; do
     [[ -x ${need%%:*} ]] || skip "${need%%:*} is missing (Debian: ${need#*:}, in scripts/packages.sh)"
 done
@@ -181,7 +183,7 @@ client_size() { xwininfo -id "$win" | awk '/Width:/ { w = $2 } /Height:/ { h = $
 allowed=$(xprop -id "$win" _NET_WM_ALLOWED_ACTIONS)
 [[ $allowed != *MAXIMIZE* ]] || fail "KWin offers to maximise: $allowed"
 # A double click on the title bar, KWin's way to maximise.
-read -r left _ top _ < <(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+read -r _ right top _ < <(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
 read -r wx wy < <(xwininfo -id "$win" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x, y }')
 xdotool mousemove $((wx + 419)) $((wy - top / 2)) click --repeat 2 --delay 80 1
 sleep 1
@@ -226,7 +228,10 @@ focus_window "$konsole_window"
 key ctrl+shift+q
 wait_gone "$konsole_window"
 
-close_window "$win"
+# With the mouse on the title bar's close button, the rightmost one, about as
+# wide as the bar is high: KWin takes Alt+F4 through kglobalaccel, which
+# Debian 13 installs only with Plasma.
+xdotool mousemove $((wx + 838 + right - top / 2)) $((wy - top / 2)) click 1
 expect_ended "$rs" Rootschleuse 30
 [[ -z $(root_programs) ]] || fail "Befehlstafel still runs as root"
 echo "kdesu-real: all checks passed"
