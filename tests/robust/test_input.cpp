@@ -338,8 +338,7 @@ private Q_SLOTS:
         startProgram();
         QCOMPARE(bytes(m_form->state.Sprache), language);
         QCOMPARE(fileContent(Path), bytes(Befehlsskript::text(language.toStdString())));
-        struct stat s
-        {};
+        struct stat s = {};
         QCOMPARE(::stat(Path, &s), 0);
         QCOMPARE(s.st_mode & 07777, mode_t(0755));
 

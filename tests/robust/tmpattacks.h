@@ -128,8 +128,7 @@ inline QStringList listing(const char *path)
     namespace fs = std::filesystem;
     QStringList result;
     std::error_code error;
-    struct stat rootEntry
-    {};
+    struct stat rootEntry = {};
     ::stat("/tmp", &rootEntry);
     for (fs::recursive_directory_iterator
              it("/tmp", fs::directory_options::skip_permission_denied, error),
@@ -141,8 +140,7 @@ inline QStringList listing(const char *path)
                 it.disable_recursion_pending();
             continue;
         }
-        struct stat s
-        {};
+        struct stat s = {};
         if (::lstat(p.c_str(), &s) != 0)
             continue;
         if (s.st_dev != rootEntry.st_dev) {
@@ -165,8 +163,7 @@ inline QStringList listing(const char *path)
 // The entry at the path, as far as a refusal must leave it.
 inline QByteArray entry(const char *path)
 {
-    struct stat s
-    {};
+    struct stat s = {};
     if (::lstat(path, &s) != 0)
         return "<none>";
     return QByteArray::number(s.st_mode, 8) + ' ' + QByteArray::number(s.st_uid) + ' '
@@ -372,8 +369,7 @@ inline void attack(const Program &p)
     QVERIFY(a.create(p.path));
     const QStringList before = listing(p.path);
     const QByteArray entryBefore = entry(p.path);
-    struct stat old
-    {};
+    struct stat old = {};
     QCOMPARE(::lstat(p.path, &old), 0);
     // Pinned, so that a new file cannot get the old inode number.
     const int holder = ::open(p.path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
@@ -393,8 +389,7 @@ inline void attack(const Program &p)
         return;
     }
     QCOMPARE(name(outcome), name(Written));
-    struct stat current
-    {};
+    struct stat current = {};
     QCOMPARE(::lstat(p.path, &current), 0);
     QVERIFY(S_ISREG(current.st_mode));
     QVERIFY2(current.st_ino != old.st_ino, "the old entry was not replaced");
@@ -419,8 +414,7 @@ inline void swapping(const Program &p, int rounds)
         for (int i = 0; i < rounds && firstVictim < 0; ++i) {
             QStringList displayed;
             ++counter[p.formCreate(displayed)];
-            struct stat s
-            {};
+            struct stat s = {};
             if (fileContent(Victim) != VictimContent || ::lstat(Victim, &s) != 0
                 || (s.st_mode & 07777) != 0644)
                 firstVictim = i;
@@ -470,8 +464,7 @@ inline void fullTmp(const Program &p)
         QCOMPARE(displayed,
                  QStringList{QStringLiteral("error||Cannot write \"%1\": No space left on device")
                                  .arg(QLatin1StringView(p.path))});
-        struct stat s
-        {};
+        struct stat s = {};
         QVERIFY(::lstat(p.path, &s) == 0 && S_ISREG(s.st_mode));
     } else {
         QCOMPARE(entry(p.path), QByteArray("<none>"));

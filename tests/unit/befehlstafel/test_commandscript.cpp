@@ -307,9 +307,8 @@ void TestCommandScript::interruptedRead()
 {
     // A signal without SA_RESTART makes a read that waits on a pipe return
     // EINTR; that must not end the read.
-    struct sigaction current
-    {
-    }, old{};
+    struct sigaction current = {};
+    struct sigaction old = {};
     current.sa_handler = nothing;
     QCOMPARE(::sigaction(SIGUSR1, &current, &old), 0);
     int channel[2];

@@ -396,10 +396,7 @@ void TestProcessLauncher::forkFailure()
     const pid_t child = ::fork();
     QVERIFY(child >= 0);
     if (child == 0) {
-        const struct rlimit limit
-        {
-            rlim_t(processLimit), rlim_t(processLimit)
-        };
+        const struct rlimit limit = {rlim_t(processLimit), rlim_t(processLimit)};
         if (::setresgid(4242, 4242, 4242) != 0 || ::setresuid(4242, 4242, 4242) != 0
             || ::setrlimit(RLIMIT_NPROC, &limit) != 0)
             ::_exit(CannotDrop);
@@ -503,8 +500,7 @@ void TestProcessLauncher::onlyStandardDescriptorsWhateverTheLimit()
     const pid_t child = ::fork();
     QVERIFY(child >= 0);
     if (child == 0) {
-        struct rlimit limit
-        {};
+        struct rlimit limit = {};
         ::getrlimit(RLIMIT_NOFILE, &limit);
         if (aboveSoftLimit) {
             // Opened before the limit was lowered; dup2 leaves it inheritable.
@@ -515,10 +511,7 @@ void TestProcessLauncher::onlyStandardDescriptorsWhateverTheLimit()
         } else {
             // As high as this process may go: 1048576 as in many containers,
             // else the hard limit.
-            const struct rlimit large
-            {
-                rlim_t(1) << 20, rlim_t(1) << 20
-            };
+            const struct rlimit large = {rlim_t(1) << 20, rlim_t(1) << 20};
             limit.rlim_cur = limit.rlim_max;
             if ((::setrlimit(RLIMIT_NOFILE, &large) != 0 && ::setrlimit(RLIMIT_NOFILE, &limit) != 0)
                 || ::fcntl(STDERR_FILENO, F_DUPFD, 3) < 0)

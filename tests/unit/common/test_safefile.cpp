@@ -82,8 +82,7 @@ bool makeForeignFile()
 bool plantAfterRemoval(bool (*plant)())
 {
     g_afterUnlink = [plant] {
-        struct stat planted
-        {};
+        struct stat planted = {};
         if (plant() && ::lstat(kPath, &planted) == 0)
             g_plantedInode = planted.st_ino;
     };
@@ -179,8 +178,7 @@ void TestSafeFile::attacks()
     QVERIFY2(attack.setup(), "setup failed");
 
     // Pin the old entry, so that a new file cannot get its inode number.
-    struct stat before
-    {};
+    struct stat before = {};
     const bool existed = ::lstat(kPath, &before) == 0;
     const int pin = ::open(kPath, O_PATH | O_NOFOLLOW | O_CLOEXEC);
     const QByteArray oldContent = S_ISREG(before.st_mode) ? contentOf(kPath) : QByteArray();
@@ -196,8 +194,7 @@ void TestSafeFile::attacks()
     QVERIFY2(!std::exchange(g_afterUnlink, nullptr),
              "the swap never ran: no removal before the creation");
 
-    struct stat after
-    {};
+    struct stat after = {};
     const bool exists = ::lstat(kPath, &after) == 0;
     if (outcome == Outcome::Refused) {
         QCOMPARE(fd, -1);
@@ -207,8 +204,7 @@ void TestSafeFile::attacks()
             QCOMPARE(contentOf(kPath), oldContent);
     } else {
         QVERIFY(fd >= 0);
-        struct stat opened
-        {};
+        struct stat opened = {};
         QCOMPARE(::fstat(fd, &opened), 0);
         QVERIFY2(exists && opened.st_ino == after.st_ino, "descriptor is not the file at the path");
         QVERIFY(S_ISREG(after.st_mode));

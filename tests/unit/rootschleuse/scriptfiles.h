@@ -40,8 +40,7 @@ inline void create(const std::string &path, const std::string &text, mode_t mode
 
 inline struct stat entry(const std::string &path)
 {
-    struct stat status
-    {};
+    struct stat status = {};
     if (::lstat(path.c_str(), &status) != 0)
         status.st_ino = 0;
     return status;
