@@ -58,7 +58,8 @@ std::string text(std::string_view language)
             m_code = m_before;
             m_codeLeft = 0;
         } else {
-            m_code->push_back(c);
+            // m_codeLeft is only set once markerFound has made m_code.
+            m_code->push_back(c); // NOLINT(bugprone-unchecked-optional-access)
             --m_codeLeft;
         }
     } else if (!m_lineDone) {
