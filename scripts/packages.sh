@@ -22,9 +22,10 @@ BEFTA_TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick util-linux procp
     kde-cli-tools kwin-x11 kwin-style-breeze xauth dbus-daemon pkexec polkitd)
 
 # To build and check the packages (scripts/dist, scripts/deb and their
-# tests): git for the tarball, Debian's package tools and lintian, xmllint
-# and Python for the PiSi recipe.
-BEFTA_PACKAGING_PACKAGES=(git debhelper dpkg-dev lintian libxml2-utils python3)
+# tests): git for the tarball, Debian's package tools (dpkg-buildpackage
+# also demands build-essential) and lintian, xmllint and Python for the
+# PiSi recipe.
+BEFTA_PACKAGING_PACKAGES=(git build-essential debhelper dpkg-dev lintian libxml2-utils python3)
 
 # To check the sources (scripts/lint): the formatter, clang-tidy and reuse.
 BEFTA_LINT_PACKAGES=(clang-format clang-tidy reuse git)
