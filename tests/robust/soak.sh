@@ -55,7 +55,7 @@ wait_until_fast 30 permission_steps 1 || fail "the first permission step did not
 
 # rounds N: N times a switch to the next language, then the next command;
 # the switch is done when its permission step has started, the command when
-# its script has run to its end.
+# its script has run to its end and the window takes input again.
 rounds() {
     local i
     for ((i = 0; i < $1; i++)); do
@@ -66,12 +66,18 @@ rounds() {
         click_now "${commands[command_runs % ${#commands[@]}]}"
         command_runs=$((command_runs + 1))
         wait_until_fast 30 script_runs "$command_runs" || fail "command $command_runs did not run to its end"
+        # The window takes input again once its wait has reaped the terminal
+        # and dropped what was queued meanwhile; a click before that is
+        # dropped too, which a loaded machine showed.
+        wait_until_fast 30 no_child || fail "the terminal of command $command_runs did not end"
+        sleep 0.05
     done
 }
 
 descriptors() { ls "/proc/$app/fd" | wc -l; }
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$app/status"; }
 child_pids() { cat /proc/"$app"/task/*/children 2>/dev/null | xargs; }
+no_child() { [[ -z $(child_pids) ]]; }
 zombies() { ps -o pid=,stat= --ppid "$app" | awk '$2 ~ /Z/ { print $1 }' | xargs; }
 
 # Warm-up: what the program allocates once (fonts, caches) is not growth.
