@@ -24,7 +24,8 @@ mkdir -p /tmp/build-tmp && mount -t tmpfs -o size=2g befta-build-tmp /tmp/build-
 export LC_ALL=C.UTF-8 PATH=/usr/bin:/bin HOME=/tmp TMPDIR=/tmp/build-tmp
 
 rm -rf "$work" && mkdir -p "$work/empty" || exit 1
-tarball=$("$source_dir/scripts/dist" "$work/dist" | head -n 1) || { echo "FAIL: scripts/dist"; exit 1; }
+tarball=$("$source_dir/scripts/dist" "$work/dist") || { echo "FAIL: scripts/dist"; exit 1; }
+tarball=${tarball%%$'\n'*} # the first line names it
 tar -xzf "$tarball" -C "$work/empty" || { echo "FAIL: the tarball does not unpack"; exit 1; }
 unpacked=$work/empty/$(basename "$tarball" .tar.gz)
 [[ -f $unpacked/CMakeLists.txt ]] || { echo "FAIL: the tarball has no $(basename "$unpacked")/CMakeLists.txt"; exit 1; }
