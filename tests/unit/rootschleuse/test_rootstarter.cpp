@@ -155,14 +155,17 @@ struct KeptLayout
     const char *name;
     std::string (*prepare)(uid_t runner);
     bool asNobody;
-    int result; // an Result of TestFormCreate
+    int result; // an Expect value
     bool scriptOfRoot = false;
     bool oddLine10 = false;
     mode_t scriptMode = 0755;
 };
 
-// Results, as TestFormCreate::Result.
+// Results, as TestFormCreate::Result (checked below it); the table comes
+// before that class.
+namespace Expect {
 constexpr int Rewritten = 0, Kept = 1, Refused = 2;
+} // namespace Expect
 
 const KeptLayout keptLayouts[] = {
     {"root's folder and program",
@@ -170,62 +173,62 @@ const KeptLayout keptLayouts[] = {
          keptBase();
          return keptProgram(keptFolder("ok", 0755, 0), 0755, 0);
      },
-     false, Kept},
+     false, Expect::Kept},
     {"another user's folder",
      [](uid_t) {
          keptBase();
          return keptProgram(keptFolder("theirs", 0755, Other), 0755, Other);
      },
-     false, Rewritten},
+     false, Expect::Rewritten},
     {"another user's folder, named with quotes and blanks",
      [](uid_t) {
          keptBase();
          return keptProgram(keptFolder("it's a 'x'", 0755, Other), 0755, Other);
      },
-     false, Rewritten},
+     false, Expect::Rewritten},
     // Kept as an executable copy first, and judged all the same.
     {"another user's folder, script without execute bits",
      [](uid_t) {
          keptBase();
          return keptProgram(keptFolder("theirs", 0755, Other), 0755, Other);
      },
-     false, Rewritten, false, false, 0644},
+     false, Expect::Rewritten, false, false, 0644},
     {"another user's program in root's folder",
      [](uid_t) {
          keptBase();
          return keptProgram(keptFolder("ok", 0755, 0), 0755, Other);
      },
-     false, Rewritten},
+     false, Expect::Rewritten},
     {"group-writable program",
      [](uid_t) {
          keptBase();
          return keptProgram(keptFolder("ok", 0755, 0), 0775, 0);
      },
-     false, Rewritten},
+     false, Expect::Rewritten},
     {"folder all may write, no sticky bit",
      [](uid_t) {
          keptBase();
          return keptProgram(keptFolder("open", 0777, 0), 0755, 0);
      },
-     false, Rewritten},
+     false, Expect::Rewritten},
     {"sticky shared folder, root's program",
      [](uid_t) {
          keptBase();
          return keptProgram(keptFolder("sticky", 01777, 0), 0755, 0);
      },
-     false, Kept},
+     false, Expect::Kept},
     {"no program in root's folder",
      [](uid_t) {
          keptBase();
          return keptFolder("ok", 0755, 0);
      },
-     false, Kept},
+     false, Expect::Kept},
     {"missing folder in a shared folder",
      [](uid_t) {
          keptBase(01777);
          return std::string(KeptRoot) + "/gone/";
      },
-     false, Rewritten},
+     false, Expect::Rewritten},
     {"link in another user's folder to root's program",
      [](uid_t) {
          keptBase();
@@ -236,14 +239,14 @@ const KeptLayout keptLayouts[] = {
              QTest::qFail("cannot prepare the link", __FILE__, __LINE__);
          return theirs;
      },
-     false, Rewritten},
+     false, Expect::Rewritten},
     {"root's link to root's folder",
      [](uid_t) {
          keptBase();
          keptProgram(keptFolder("ok", 0755, 0), 0755, 0);
          return keptLink("via", "ok");
      },
-     false, Kept},
+     false, Expect::Kept},
     {"root's link to another user's folder",
      [](uid_t) {
          keptBase();
@@ -251,31 +254,31 @@ const KeptLayout keptLayouts[] = {
          keptProgram(keptFolder("theirs", 0755, Other), 0755, Other);
          return keptLink("via", std::string(KeptRoot) + "/ok/../theirs");
      },
-     false, Rewritten},
+     false, Expect::Rewritten},
     {"line 10 in another form",
      [](uid_t) {
          keptBase();
          return keptProgram(keptFolder("theirs", 0755, Other), 0755, Other);
      },
-     false, Kept, false, true},
+     false, Expect::Kept, false, true},
     {"the user's own folder, as nobody",
      [](uid_t runner) {
          keptBase();
          return keptProgram(keptFolder("own", 0755, runner), 0755, runner);
      },
-     true, Kept},
+     true, Expect::Kept},
     {"another user's folder, as nobody",
      [](uid_t) {
          keptBase();
          return keptProgram(keptFolder("theirs", 0755, Other), 0755, Other);
      },
-     true, Rewritten},
+     true, Expect::Rewritten},
     {"root's script naming another user's folder, as nobody",
      [](uid_t) {
          keptBase();
          return keptProgram(keptFolder("theirs", 0755, Other), 0755, Other);
      },
-     true, Refused, true},
+     true, Expect::Refused, true},
 };
 
 std::string ownFolder()
@@ -621,6 +624,9 @@ private Q_SLOTS:
         QTRY_COMPARE(logged().value(3), "chmod fertig");
     }
 };
+
+static_assert(Expect::Rewritten == TestFormCreate::Written && Expect::Kept == TestFormCreate::Kept
+              && Expect::Refused == TestFormCreate::Refused);
 
 QTEST_MAIN(TestFormCreate)
 #include "test_rootstarter.moc"
