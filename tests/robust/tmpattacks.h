@@ -9,6 +9,7 @@
 // each as it should and changed nothing else. One table serves both programs.
 
 #include "fakedialogs.h"
+#include "filereading.h"
 #include "privilege.h"
 
 #include <QByteArray>
@@ -90,16 +91,7 @@ inline bool writeTo(const char *path, const QByteArray &content, mode_t mode)
 
 inline QByteArray fileContent(const std::string &path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return "<unreadable>";
-    QByteArray content;
-    char buffer[65536];
-    ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
-        content.append(buffer, n);
-    ::close(fd);
-    return content;
+    return FileReading::whole(path).value_or("<unreadable>");
 }
 
 // Runs ACTION in a child that has become UID; its result, NoSwitch when

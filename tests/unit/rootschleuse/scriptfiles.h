@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "filereading.h"
+
 #include <QTest>
 
 #include <fcntl.h>
@@ -16,16 +18,7 @@ namespace Files {
 
 inline QByteArray fileContent(const std::string &path)
 {
-    QByteArray content;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return "<fehlt>";
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
-        content.append(buffer, n);
-    ::close(fd);
-    return content;
+    return FileReading::whole(path).value_or("<fehlt>");
 }
 
 // Creates PATH (which must not exist) with exactly MODE and TEXT.
