@@ -33,14 +33,7 @@ click_now() {
 }
 
 # wait_until_fast SECONDS CMD...: like wait_until, but looks a hundred times a second.
-wait_until_fast() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.01
-    done
-}
+wait_until_fast() { BEFTA_POLL=0.01 wait_until "$@"; }
 count_lines() { grep -c -- "$2" "$BEFTA_LOG/$1" 2>/dev/null || true; }
 permission_steps() { [[ $(count_lines konsole.log '^--background-mode -e chmod ') == "$1" ]]; }
 script_runs() { [[ $(count_lines terminal.out '^Ende PiSi-Skript') == "$1" ]]; }

@@ -171,12 +171,13 @@ artifact() {
 }
 
 # wait_until SECONDS CMD...: true as soon as CMD succeeds, false after SECONDS.
+# It looks every BEFTA_POLL seconds (0.1).
 wait_until() {
     local deadline=$((SECONDS + $1))
     shift
     until "$@"; do
         ((SECONDS < deadline)) || return 1
-        sleep 0.1
+        sleep "${BEFTA_POLL:-0.1}"
     done
 }
 
