@@ -17,9 +17,7 @@ start_x
 export PATH="$STANDIN_DIR:/usr/bin:/bin"
 unset LC_ALL LC_MESSAGES LANG
 export BEFTA_SCRIPT_PATH=$STANDIN_DIR
-start_as_user env LANG=de_DE.UTF-8 "$PROGRAM_DIR/Befehlstafel"
-app=$BEFTA_STARTED
-win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
+start_befehlstafel_de
 set_package_name "$win" mc
 
 # click_now CONTROL: a click on the control without the pause of click_control;

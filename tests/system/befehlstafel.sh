@@ -21,9 +21,7 @@ export PATH="$STANDIN_DIR:/usr/bin:/bin"
 unset LC_ALL LC_MESSAGES LANG
 # The script may start no program but the stand-ins (see standins/konsole).
 export BEFTA_SCRIPT_PATH=$STANDIN_DIR
-start_as_user env LANG=de_DE.UTF-8 "$PROGRAM_DIR/Befehlstafel"
-app=$BEFTA_STARTED
-win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
+start_befehlstafel_de
 
 script_mode() { [[ $(stat -c %a /tmp/PiSi-Skript.sh 2>/dev/null) == "$1" ]]; }
 wait_until 30 script_mode 755 ||

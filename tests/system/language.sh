@@ -21,9 +21,7 @@ expect_marker() {
     wait_until 10 has_marker "$1" || fail "the script's marker is '$(marker)', not '$1'"
 }
 
-start_as_user env LANG=de_DE.UTF-8 "$PROGRAM_DIR/Befehlstafel"
-app=$BEFTA_STARTED
-win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
+start_befehlstafel_de
 expect_marker de
 
 for flag in SpeedButtonEnglisch:en SpeedButtonNiederlaendisch:nl SpeedButtonDeutsch:de \

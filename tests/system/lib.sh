@@ -150,6 +150,14 @@ start_as_user() {
     BEFTA_PIDS+=("$BEFTA_STARTED")
 }
 
+# start_befehlstafel_de: Befehlstafel in German, as the user of the current
+# mode; its process id goes to app, its window to win.
+start_befehlstafel_de() {
+    start_as_user env LANG=de_DE.UTF-8 "$PROGRAM_DIR/Befehlstafel"
+    app=$BEFTA_STARTED
+    win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
+}
+
 # Prints a message on stderr, takes a screenshot if there is a display, and
 # ends the test with a failure.
 fail() {

@@ -44,9 +44,7 @@ chmod 440 /etc/sudoers.d/befta
 start_x
 export PATH="$STANDIN_DIR:/usr/bin:/bin"
 unset LC_ALL LC_MESSAGES LANG
-start_as_user env LANG=de_DE.UTF-8 "$PROGRAM_DIR/Befehlstafel"
-app=$BEFTA_STARTED
-win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
+start_befehlstafel_de
 
 click_control "$win" BitBtnUR
 wait_record pisi ur
