@@ -3,6 +3,7 @@
 
 #include "mainwindow.h"
 
+#include "accessibility.h"
 #include "blockedinput.h"
 #include "captions.h"
 #include "colours.h"
@@ -99,6 +100,7 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint)
 {
+    Accessibility::install();
     setObjectName(u"FormBefehlstafel"_s);
     setWindowTitle(u"Befehlstafel (Befta V. 1.4)"_s);
     setFixedSize(838, 467);
@@ -182,6 +184,7 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
                                  BitBtnREINSTALL, EditPaketName};
     for (std::size_t i = 1; i < std::size(tabCycle); ++i)
         setTabOrder(tabCycle[i - 1], tabCycle[i]);
+    Captions::nameControls(*this);
 
     const std::pair<QAbstractButton *, Handler> wiring[] = {
         {SpeedButtonDeutsch, &TFormBefehlstafel::SpeedButtonDeutschClick},
@@ -219,7 +222,9 @@ void TFormBefehlstafel::showCentred()
         move(area.center() - rect().center());
     }
     show();
-    PanelInformation->setFocus(Qt::OtherFocusReason);
+    // The first tab stop, not a panel: a screen reader then starts on a
+    // control it can name.
+    BitBtnKonsole->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormBefehlstafel::FormCreate(QObject *sender)

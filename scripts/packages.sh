@@ -16,10 +16,12 @@ BEFTA_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libg
 # that one whole-program test runs behind the adapter (it needs no D-Bus
 # session), and the real sudo another one meets. The root start on a real
 # desktop adds KDE's kdesu, KWin with its usual window decoration, X cookies
-# and a D-Bus session; the one without kdesu adds pkexec and polkitd.
+# and a D-Bus session; the one without kdesu adds pkexec and polkitd. What a
+# screen reader meets is read through the accessibility bus and pyatspi.
 BEFTA_TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick util-linux procps fonts-dejavu-core
     fonts-dejavu-extra desktop-file-utils appstream man-db groff-base bsdextrautils konsole sudo
-    kde-cli-tools kwin-x11 kwin-style-breeze xauth dbus-daemon pkexec polkitd)
+    kde-cli-tools kwin-x11 kwin-style-breeze xauth dbus-daemon pkexec polkitd
+    at-spi2-core python3-pyatspi dbus-bin)
 
 # To build and check the packages (scripts/dist, scripts/deb and their
 # tests): git for the tarball, Debian's package tools (dpkg-buildpackage

@@ -172,13 +172,14 @@ private Q_SLOTS:
     {
         form->showCentred();
         QVERIFY(QTest::qWaitForWindowActive(form));
-        QCOMPARE(QApplication::focusWidget(), form->PanelInformation);
-        const QStringList cycle = {
-            u"BitBtnKonsole"_s, u"BitBtnHilfe"_s,   u"BitBtnLizenz"_s, u"BitBtnSR"_s,
-            u"BitBtnUP"_s,      u"BitBtnLR"_s,      u"BitBtnInfo"_s,   u"BitBtnIT"_s,
-            u"BitBtnRM"_s,      u"BitBtnLU"_s,      u"BitBtnCHECK"_s,  u"BitBtnLI"_s,
-            u"BitBtnClean"_s,   u"BitBtnLN"_s,      u"BitBtnUR"_s,     u"BitBtnREINSTALL"_s,
-            u"EditPaketName"_s, u"BitBtnKonsole"_s, u"BitBtnHilfe"_s};
+        // The first focus rests on the first tab stop.
+        QCOMPARE(QApplication::focusWidget(), form->BitBtnKonsole);
+        const QStringList cycle = {u"BitBtnHilfe"_s,   u"BitBtnLizenz"_s,  u"BitBtnSR"_s,
+                                   u"BitBtnUP"_s,      u"BitBtnLR"_s,      u"BitBtnInfo"_s,
+                                   u"BitBtnIT"_s,      u"BitBtnRM"_s,      u"BitBtnLU"_s,
+                                   u"BitBtnCHECK"_s,   u"BitBtnLI"_s,      u"BitBtnClean"_s,
+                                   u"BitBtnLN"_s,      u"BitBtnUR"_s,      u"BitBtnREINSTALL"_s,
+                                   u"EditPaketName"_s, u"BitBtnKonsole"_s, u"BitBtnHilfe"_s};
         QStringList seen;
         for (qsizetype i = 0; i < cycle.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
