@@ -39,8 +39,7 @@ int opened(const std::string &path)
 } // namespace
 
 PrivateFolder::PrivateFolder(const std::string &parent) : m_path(made(parent)), m_fd(opened(m_path))
-{
-}
+{}
 
 PrivateFolder::~PrivateFolder()
 {

@@ -40,7 +40,8 @@ class Spawn
 {
 public:
     Spawn(const std::string &path, std::vector<char *> &argv, int workingFolder)
-        : m_path(path), m_argv(argv)
+        : m_path(path),
+          m_argv(argv)
     {
         ::posix_spawn_file_actions_init(&m_actions);
         // Before the descriptors are closed, the folder's among them.

@@ -67,9 +67,7 @@ std::string kdesuMissingMessage(std::string_view folder, InstallHint::System sys
            + commands
            + "\nDer Adapter braucht kdesu (Paket kde-cli-tools) oder pkexec (Paket pkexec); "
              "kdesu kommt mit\n\n"
-           + install
-           + "\nThere is no kdesu at "
-           + kdesu
+           + install + "\nThere is no kdesu at " + kdesu
            + " that Rootschleuse can start, so Befehlstafel "
              "cannot start with root rights. An administrator links Befehlstafel's kdesu adapter "
              "there:\n\n"

@@ -55,14 +55,16 @@ void TestInstallHint::choosesBySystem()
     const std::string rootPath = root.path().toStdString();
 
     const InstallHint::System system = InstallHint::detect(rootPath);
-    QCOMPARE(QString::fromStdString(InstallHint::commands(system, "kde-cli-tools", "kde-cli-tools")),
-             expected);
+    QCOMPARE(
+        QString::fromStdString(InstallHint::commands(system, "kde-cli-tools", "kde-cli-tools")),
+        expected);
     // With a slash at the end too.
     QCOMPARE(InstallHint::detect(rootPath + '/'), system);
 
     QProcess shell;
     shell.start(u"/bin/bash"_s,
-                {u"-c"_s, u"source \"$0\" && befta_install_hint kde-cli-tools kde-cli-tools \"$1\""_s,
+                {u"-c"_s,
+                 u"source \"$0\" && befta_install_hint kde-cli-tools kde-cli-tools \"$1\""_s,
                  QStringLiteral(BEFTA_INSTALL_HINT_SH), root.path()});
     QVERIFY(shell.waitForFinished());
     QCOMPARE(shell.exitCode(), 0);

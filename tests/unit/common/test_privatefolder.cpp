@@ -46,7 +46,8 @@ void TestPrivateFolder::emptyAndOwnWhileItLasts()
         QCOMPARE(byName.st_uid, ::geteuid());
         QCOMPARE(::fstat(folder.fd(), &byFd), 0);
         QCOMPARE(byFd.st_ino, byName.st_ino);
-        QVERIFY(QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+        QVERIFY(QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                                   | QDir::System));
     }
     QVERIFY(!QFileInfo::exists(path));
     QVERIFY(QDir(m_parent.path()).isEmpty());
@@ -91,9 +92,9 @@ void TestPrivateFolder::cannotBeMade()
         const Befta::PrivateFolder folder(parent);
         QFAIL("no error for a parent that does not exist");
     } catch (const Befta::Error &error) {
-        QCOMPARE(QString::fromUtf8(error.what()),
-                 u"Cannot create a working folder in "_s + QString::fromStdString(parent)
-                     + u": No such file or directory"_s);
+        QCOMPARE(QString::fromUtf8(error.what()), u"Cannot create a working folder in "_s
+                                                      + QString::fromStdString(parent)
+                                                      + u": No such file or directory"_s);
     }
 }
 

@@ -168,8 +168,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, folder);
         QFETCH(QByteArray, word);
-        const QByteArray text = b(
-            Startskript::kdesuMissingMessage(folder.toStdString(), InstallHint::System::Debian));
+        const QByteArray text =
+            b(Startskript::kdesuMissingMessage(folder.toStdString(), InstallHint::System::Debian));
         for (const QByteArray &part :
              {QByteArray("/usr/lib/kde4/libexec/kdesu"), QByteArray("kde-cli-tools"),
               QByteArray("package pkexec"), QByteArray("Paket pkexec"),
@@ -201,7 +201,8 @@ private Q_SLOTS:
         QFETCH(InstallHint::System, system);
         QFETCH(bool, apt);
         QFETCH(bool, pisi);
-        const QByteArray text = b(Startskript::kdesuMissingMessage("/usr/libexec/befehlstafel/", system));
+        const QByteArray text =
+            b(Startskript::kdesuMissingMessage("/usr/libexec/befehlstafel/", system));
         QCOMPARE(text.count("    sudo apt-get install kde-cli-tools"), apt ? 2 : 0);
         QCOMPARE(text.count("    sudo pisi it kde-cli-tools"), pisi ? 2 : 0);
         QVERIFY2(!text.endsWith('\n'), text.constData());
