@@ -1,11 +1,13 @@
+#!/bin/bash
 # SPDX-FileCopyrightText: 2026 The Befehlstafel authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # The command that installs a package, for the messages that tell the user
 # what is missing: Debian's and Pisi Linux's, or only the one of the system
-# it runs on. Sourced by the adapters (from the programs' folder) and by
-# scripts/packages.sh; common/installhint.cpp makes the same choice for the
-# programs. Only bash builtins, as in the adapters.
+# it runs on. Sourced, not run, by the adapters from the programs' folder and
+# by scripts/packages.sh (the first line names its language, as packages make
+# everything in libexec executable); common/installhint.cpp makes the same
+# choice for the programs. Only bash builtins, as in the adapters.
 
 # befta_system [ROOT]: prints "pisi" where ROOT (default /) holds
 # /etc/pisilinux-release or /usr/bin/pisi, "debian" where it holds

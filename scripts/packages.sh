@@ -68,7 +68,7 @@ befta_package_facts() {
     libxcb-xtest0-dev) probe='cmake xcb-xtest' ;;
     konsole) probe='command konsole' pisi=konsole ;;
     kde-cli-tools) probe='file /usr/lib/*-linux-*/libexec/kf[56]/kdesu /usr/libexec/kf[56]/kdesu /usr/lib64/libexec/kf[56]/kdesu /usr/lib/kf[56]/kdesu' pisi=kde-cli-tools ;;
-    xvfb) probe='command Xvfb' ;;
+    xvfb) probe='command Xvfb' pisi=xorg-server-xvfb ;;
     openbox) probe='command openbox' ;;
     xdotool) probe='command xdotool' ;;
     x11-utils) probe='command xwininfo' ;;
