@@ -56,7 +56,7 @@ BEFTA_FUZZ_PACKAGES=(clang libclang-rt-dev)
 # to the package's name on Pisi Linux, where the project knows it (from Pisi
 # Linux's repositories pisilinux/main and pisilinux/core); else it is empty.
 befta_package_facts() {
-    probe= pisi=
+    probe='' pisi=''
     case $1 in
     cmake) probe='command cmake' pisi=cmake ;;
     ninja-build) probe='command ninja' pisi=ninja ;;
