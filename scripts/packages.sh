@@ -88,6 +88,14 @@ befta_package_facts() {
     xauth) probe='command xauth' ;;
     dbus-daemon) probe='command dbus-daemon' ;;
     dbus-x11) probe='command dbus-launch' ;;
+    python3-pyatspi) probe='file /usr/lib/python3*/*-packages/pyatspi' ;;
+    qt6-translations-l10n) probe='file /usr/share/qt6/translations/qtbase_de.qm' pisi=qt6-translations ;;
+    qt6-wayland) probe='file /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so /usr/lib/qt6/plugins/platforms/libqwayland-generic.so' pisi=qt6-wayland ;;
+    kwin-wayland) probe='command kwin_wayland' ;;
+    xwayland) probe='command Xwayland' ;;
+    xterm) probe='command xterm' ;;
+    shellcheck) probe='command shellcheck' ;;
+    debootstrap) probe='file /usr/sbin/debootstrap /usr/bin/debootstrap' ;;
     at-spi2-core) probe='file /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher' ;;
     pkexec) probe='command pkexec' ;;
     polkitd) probe='file /usr/lib/polkit-1/polkitd /usr/libexec/polkitd /usr/libexec/polkit-1/polkitd' ;;
