@@ -87,7 +87,7 @@ befta_package_facts() {
     kwin-style-breeze) probe='file /usr/lib/*/plugins/org.kde.kdecoration2*/breezedecoration.so /usr/lib/*/*/plugins/org.kde.kdecoration2*/breezedecoration.so' ;;
     xauth) probe='command xauth' ;;
     dbus-daemon) probe='command dbus-daemon' ;;
-    dbus-bin) probe='command dbus-run-session' ;;
+    dbus-bin) probe='command dbus-send' ;;
     dbus-x11) probe='command dbus-launch' ;;
     python3-pyatspi) probe='file /usr/lib/python3*/*-packages/pyatspi' ;;
     qt6-translations-l10n) probe='file /usr/share/qt6/translations/qtbase_de.qm' pisi=qt6-translations ;;
