@@ -13,6 +13,7 @@
 #include "errorreport.h"
 #include "helpwindow.h"
 #include "pictures.h"
+#include "privatefolder.h"
 #include "processlauncher.h"
 #include "safefile.h"
 #include "widgets/panel.h"
@@ -299,10 +300,15 @@ QString TFormBefehlstafel::PaketNameAbfragen()
 
 void TFormBefehlstafel::SkriptAusfuehren()
 {
+    // The script's line "pisi $2 $3 $4" is unquoted: in an empty folder that
+    // nobody else can write, "?" or "mc-*" matches no file and reaches pisi
+    // as typed. The folder goes once the terminal has ended.
+    const Befta::PrivateFolder folder;
     Befta::ProcessLauncher konsole;
     konsole.setCommandLine(
         Commands::scriptCall(state.Modus, state.Befehl, state.PaketName, state.Zusatz));
     konsole.setOptions(Befta::ProcessLauncher::WaitOnExit);
+    konsole.setWorkingFolder(folder.fd());
     konsole.execute();
     BlockedInput::dropQueued(*this);
 }

@@ -46,7 +46,7 @@ std::string text(std::string_view folder)
              "exit 0\n";
 }
 
-std::string kdesuMissingMessage(std::string_view folder)
+std::string kdesuMissingMessage(std::string_view folder, InstallHint::System system)
 {
     // The adapter's path as one shell word, quoted only when it needs it.
     std::string adapter(folder);
@@ -59,19 +59,22 @@ std::string kdesuMissingMessage(std::string_view folder)
     const std::string commands = "    sudo mkdir -p /usr/lib/kde4/libexec\n"
                                  "    sudo ln -sf "
                                  + adapter + " " + kdesu + "\n";
+    const std::string install = InstallHint::commands(system, "kde-cli-tools", "kde-cli-tools");
     return "Unter " + kdesu
            + " ist kein kdesu, das Rootschleuse starten kann, daher kann "
              "Befehlstafel nicht mit root-Rechten starten. Ein Administrator verweist dort auf den "
              "kdesu-Adapter von Befehlstafel:\n\n"
            + commands
-           + "\nDer Adapter braucht kdesu (Paket kde-cli-tools) oder pkexec (Paket pkexec).\n\n"
-             "There is no kdesu at "
-           + kdesu
+           + "\nDer Adapter braucht kdesu (Paket kde-cli-tools) oder pkexec (Paket pkexec); "
+             "kdesu kommt mit\n\n"
+           + install + "\nThere is no kdesu at " + kdesu
            + " that Rootschleuse can start, so Befehlstafel "
              "cannot start with root rights. An administrator links Befehlstafel's kdesu adapter "
              "there:\n\n"
            + commands
-           + "\nThe adapter needs kdesu (package kde-cli-tools) or pkexec (package pkexec).";
+           + "\nThe adapter needs kdesu (package kde-cli-tools) or pkexec (package pkexec); "
+             "kdesu comes with\n\n"
+           + install.substr(0, install.size() - 1);
 }
 
 namespace {

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "installhint.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +28,10 @@ inline constexpr char KdesuPath[] = "/usr/lib/kde4/libexec/kdesu";
 
 // The message for a normal user who has nothing at KdesuPath that can be
 // run: what is missing and the commands that mend it, with the kdesu adapter
-// in FOLDER (the program folder, as Befta::programFolder gives it).
-std::string kdesuMissingMessage(std::string_view folder);
+// in FOLDER (the program folder, as Befta::programFolder gives it), and the
+// install command of kdesu on SYSTEM.
+std::string kdesuMissingMessage(std::string_view folder,
+                                InstallHint::System system = InstallHint::detect());
 
 // TEXT as one shell word: in single quotes, each ' written as '\''.
 std::string shellWord(std::string_view text);

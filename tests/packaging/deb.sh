@@ -125,14 +125,14 @@ cmp -s /tmp/real-kdesu "$real$link" || fail "prerm remove took away a real kdesu
 mount -t overlay befta-libexec -o "lowerdir=$root/usr/libexec:/usr/libexec" /usr/libexec
 
 # A terminal that records its call and runs the script of a window call,
-# which through the adapter comes with --separate.
+# which through the adapter comes with --separate and a working folder.
 mkdir -p /mnt/terminals
 cat >/mnt/terminals/konsole <<STANDIN
 #!/bin/bash
 source "$STANDIN_DIR/record.sh"
 record konsole "\$@"
-[[ \${1-} == --separate && \${2-} == --noclose && \${3-} == -e && \$# -ge 4 ]] || exit 0
-shift 3
+[[ \${1-} == --separate && \${2-} == --noclose && \${3-} == --workdir && \${5-} == -e && \$# -ge 6 ]] || exit 0
+shift 5
 "\$@" </dev/null >>"\$BEFTA_LOG/terminal.out" 2>&1
 STANDIN
 chmod 755 /mnt/terminals/konsole
@@ -149,7 +149,7 @@ script_mode() { [[ $(stat -c %a /tmp/PiSi-Skript.sh 2>/dev/null) == 755 ]]; }
 wait_until 30 script_mode || fail "/tmp/PiSi-Skript.sh did not become executable"
 click_control "$win" BitBtnLI
 wait_record pisi li
-expect_log konsole '--separate --noclose -e /tmp/./PiSi-Skript.sh 0 li'
+expect_log konsole '--separate --noclose --workdir PRIVATE -e /tmp/./PiSi-Skript.sh 0 li'
 close_window "$win"
 expect_ended "$app" Befehlstafel
 echo "packaging_deb: all checks passed"

@@ -65,7 +65,7 @@ check() {
 s=/usr/lib/some/script
 # name | PATH | arguments | expected terminal call | exit status
 cases=(
-    "konsole first|\$a \$t/x \$t/k \$t/e|--noclose -e $s 'a b' ''|konsole --separate --noclose -e $s 'a b' ''|0"
+    "konsole first, in the caller's folder|\$a \$t/x \$t/k \$t/e|--noclose -e $s 'a b' ''|konsole --separate --noclose --workdir \$PWD -e $s 'a b' ''|0"
     "plain konsole|\$a \$t/k|--noclose|konsole --separate --noclose|0"
     "xterm second|\$a \$t/e \$t/x|--noclose -e $s x|xterm -hold -e $s x|0"
     "plain xterm|\$a \$t/x|--noclose|xterm|0"
@@ -107,13 +107,18 @@ printf '%s\n' "${line# }" >>"$ADAPTER_CALLS"
 exit "${NOTICE_STATUS:-0}"
 EOF
 chmod 755 "$t/laid-out/notice"
+# With the install command of this system (Debian) from the programs' folder.
+install -m 644 "${BEFTA_ADAPTER%/*}/../installhint.sh" "$t/laid-out/installhint.sh"
+hint="    sudo apt-get install konsole"
 message="No terminal emulator was found, so the command cannot run. \
-Install konsole, xterm or another terminal emulator (x-terminal-emulator)."
+Install konsole, xterm or another terminal emulator (x-terminal-emulator), for example:
+
+$hint"
 for NOTICE_STATUS in 0 1; do
     export NOTICE_STATUS
     check "none found, message box ending with $NOTICE_STATUS" "\$t/laid-out/terminal \$t/alias" "--noclose" \
         "notice Befehlstafel '$message'" 127 child
-    expected="konsole: no terminal emulator found (looked for konsole, xterm, x-terminal-emulator)"
+    expected="konsole: no terminal emulator found (looked for konsole, xterm, x-terminal-emulator)"$'\n'$hint
     ((NOTICE_STATUS == 0)) || expected+=$'\n'"konsole: the message box could not be shown ($t/laid-out/terminal/../notice)"
     [[ $(<"$t/stderr") == "$expected" ]] ||
         { echo "FAIL none found with notice: stderr is '$(<"$t/stderr")'"; failures=$((failures + 1)); }

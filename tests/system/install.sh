@@ -37,6 +37,7 @@ expected="bin/befehlstafel
 bin/rootschleuse
 libexec/befehlstafel/Befehlstafel
 libexec/befehlstafel/Rootschleuse
+libexec/befehlstafel/installhint.sh
 libexec/befehlstafel/kdesu/kdesu
 libexec/befehlstafel/notice
 libexec/befehlstafel/terminal/konsole

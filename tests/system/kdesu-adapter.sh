@@ -25,6 +25,7 @@ record notice "\$@"
 exit \${NOTICE_STATUS:-0}
 STANDIN
 chmod 755 "$layout/notice"
+install -m 644 "${BEFTA_ADAPTER%/*}/../installhint.sh" "$layout/installhint.sh"
 
 # In a user namespace /usr's folders belong to nobody, even on an overlay.
 [[ $BEFTA_OUTER_UID == 0 ]] || { echo "skipped: only root can lay out files below /usr"; exit 77; }
@@ -172,8 +173,11 @@ pkexec_case "pkexec hands on the user's ~/.Xauthority" \
     "DISPLAY=:7"$'\n'"XAUTHORITY=$BEFTA_WORK/home/.Xauthority" \
     -u XAUTHORITY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR DISPLAY=:7 HOME="$BEFTA_WORK/home"
 
-# Nothing found: the message program shows what is missing, else stderr;
-# 127 either way, and nothing runs.
+# Nothing found: the message program shows what is missing, with the install
+# commands of the system (Debian's here, unless a case says otherwise), else
+# stderr; 127 either way, and nothing runs.
+wanted=('apt-get install kde-cli-tools' 'apt-get install pkexec')
+unwanted=('pisi it')
 none_case() {
     case_name=$1
     local notice_status=$2 on_stderr=$3
@@ -188,13 +192,15 @@ none_case() {
         eval "text=($(cat "$BEFTA_LOG/notice.log" 2>/dev/null))"
         [[ ${#text[@]} == 2 && ${text[0]} == 'Rootschleuse: kdesu' ]] ||
             problem "the message program got: $(cat "$BEFTA_LOG/notice.log" 2>/dev/null || echo nothing)"
-        for part in kdesu pkexec 'apt-get install kde-cli-tools' 'apt-get install pkexec' \
-            'neither kdesu (KDE Frameworks 6 or 5) nor pkexec'; do
+        for part in kdesu pkexec "${wanted[@]}" 'neither kdesu (KDE Frameworks 6 or 5) nor pkexec'; do
             [[ ${text[1]} == *"$part"* ]] || problem "the message lacks '$part'"
+        done
+        for part in "${unwanted[@]}"; do
+            [[ ${text[1]} != *"$part"* ]] || problem "the message names '$part'"
         done
     fi
     if [[ $on_stderr == yes ]]; then
-        [[ $stderr == "Rootschleuse: kdesu"$'\n\n'*'apt-get install kde-cli-tools'* ]] ||
+        [[ $stderr == "Rootschleuse: kdesu"$'\n\n'*"${wanted[0]}"* ]] ||
             problem "stderr: $stderr"
     else
         [[ -z $stderr ]] || problem "stderr: $stderr"
@@ -215,6 +221,19 @@ for args in "" "'sh x' y" "-c 'sh x'"; do
     [[ $status == 2 && $stderr == "usage: kdesu 'COMMAND LINE'" ]] || problem "status $status, stderr $stderr"
     [[ ! -e $BEFTA_LOG/kdesu.log ]] || problem "kdesu was called"
 done
+
+# On Pisi Linux (its release file and pisi, no Debian files; an overlay on
+# /etc as well), Pisi's command alone.
+mkdir -p /tmp/etc/upper /tmp/etc/work
+if mount -t overlay befta-etc -o lowerdir=/etc,upperdir=/tmp/etc/upper,workdir=/tmp/etc/work /etc; then
+    rm -f /etc/debian_version /usr/bin/apt-get
+    touch /etc/pisilinux-release /usr/bin/pisi
+    wanted=('sudo pisi it kde-cli-tools') unwanted=('apt-get')
+    none_case "nothing found on Pisi Linux: the message" 0 no
+    none_case "nothing found on Pisi Linux, no message program: stderr" 1 yes
+else
+    echo "SKIP nothing found on Pisi Linux: no overlay can be mounted on /etc here"
+fi
 
 ((failures == 0)) || fail "$failures kdesu adapter checks failed"
 echo "kdesu adapter ($BEFTA_MODE): all checks passed"

@@ -168,7 +168,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, folder);
         QFETCH(QByteArray, word);
-        const QByteArray text = b(Startskript::kdesuMissingMessage(folder.toStdString()));
+        const QByteArray text =
+            b(Startskript::kdesuMissingMessage(folder.toStdString(), InstallHint::System::Debian));
         for (const QByteArray &part :
              {QByteArray("/usr/lib/kde4/libexec/kdesu"), QByteArray("kde-cli-tools"),
               QByteArray("package pkexec"), QByteArray("Paket pkexec"),
@@ -176,10 +177,35 @@ private Q_SLOTS:
             QVERIFY2(text.contains(part), part.constData());
         const QByteArray line = "    sudo ln -sf " + word + " /usr/lib/kde4/libexec/kdesu\n";
         QCOMPARE(text.count(line), 2);
+        QVERIFY(text.contains("    sudo apt-get install kde-cli-tools\n"));
         // What the shell makes of the word.
         QCOMPARE(execute({"bash", "-c", "[ \"$1\" = " + word.toStdString() + " ]", "-",
                           folder.toStdString() + "kdesu/kdesu"}),
                  0);
+    }
+
+    // The install command of kdesu, in the German and the English half: the
+    // system's own, or both where it cannot tell.
+    void kdesuMissingMessageNamesTheSystemsCommand_data()
+    {
+        QTest::addColumn<InstallHint::System>("system");
+        QTest::addColumn<bool>("apt");
+        QTest::addColumn<bool>("pisi");
+        QTest::newRow("Debian") << InstallHint::System::Debian << true << false;
+        QTest::newRow("Pisi Linux") << InstallHint::System::Pisi << false << true;
+        QTest::newRow("cannot tell") << InstallHint::System::Unknown << true << true;
+    }
+
+    void kdesuMissingMessageNamesTheSystemsCommand()
+    {
+        QFETCH(InstallHint::System, system);
+        QFETCH(bool, apt);
+        QFETCH(bool, pisi);
+        const QByteArray text =
+            b(Startskript::kdesuMissingMessage("/usr/libexec/befehlstafel/", system));
+        QCOMPARE(text.count("    sudo apt-get install kde-cli-tools"), apt ? 2 : 0);
+        QCOMPARE(text.count("    sudo pisi it kde-cli-tools"), pisi ? 2 : 0);
+        QVERIFY2(!text.endsWith('\n'), text.constData());
     }
 };
 
