@@ -4,6 +4,7 @@
 #include "safefile.h"
 
 #include "error.h"
+#include "pathtrust.h"
 
 #include <cerrno>
 #include <cstring>
@@ -44,23 +45,6 @@ bool removeEntry(const char *path)
     if (errno != EISDIR && errno != EPERM)
         return false;
     return ::rmdir(path) == 0 || errno == ENOENT;
-}
-
-bool holdingFolderIsSafe(const char *path)
-{
-    const std::string_view whole(path);
-    const std::size_t slash = whole.rfind('/');
-    const std::string folder = slash == std::string_view::npos ? std::string(".")
-                               : slash == 0                    ? std::string("/")
-                                            : std::string(whole.substr(0, slash));
-    // A link to the folder is fine: its own folder decides where it points.
-    struct stat status;
-    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
-        return false;
-    if (status.st_uid != 0 && status.st_uid != ::geteuid())
-        return false;
-    const bool shared = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-    return !shared || (status.st_mode & S_ISVTX) != 0;
 }
 
 int createAnew(const char *path)

@@ -12,15 +12,10 @@ namespace Befta {
 // script is made rwxr-xr-x through its descriptor before anything is written,
 // so it is executable before anything runs it.
 
-// A fixed name in a shared folder is only safe when nobody else can rename
-// over it: true when the folder that holds PATH is a directory owned by root
-// or by the effective user and, when group or others may write it, sticky.
-bool holdingFolderIsSafe(const char *path);
-
 // Removes any entry at PATH (a link itself, not its target) and creates the
 // file anew, exclusively and without following a link, made 0755.
 // Returns the descriptor, or -1 when the folder is not safe (see
-// holdingFolderIsSafe) or the removal or the creation fails.
+// holdingFolderIsSafe in pathtrust.h) or the removal or the creation fails.
 int createAnew(const char *path);
 
 // Removes the entry at PATH without following a link; an empty directory is

@@ -4,6 +4,7 @@
 #include "rootstarter.h"
 
 #include "dialogs.h"
+#include "pathtrust.h"
 #include "processlauncher.h"
 #include "programfolder.h"
 #include "safefile.h"
@@ -58,7 +59,7 @@ void TFormKDESU::FormCreate(QObject *)
     if (Vorhanden) {
         const auto program = Startskript::namedProgram(fd);
         ::close(fd);
-        Vorhanden = !program || !Startskript::othersCanChange(*program, ::geteuid());
+        Vorhanden = !program || !Befta::othersCanChange(*program, ::geteuid());
     }
     if (!Vorhanden) {
         fd = Befta::createAnew(Startskript::Path);

@@ -53,12 +53,4 @@ int openExisting(const char *path);
 // that form, or when the script has no line 10 within its first 64 KiB.
 std::optional<std::string> namedProgram(int fd);
 
-// True when someone other than root and USER could change what the absolute
-// PATH runs: an entry on the way to it (folders, links and the program
-// itself, each link followed) that another user owns or that group or others
-// may write, without the sticky bit for a folder; or, where the path ends
-// early, a folder in which others may create the missing entry. A relative
-// path is looked up on PATH and cannot be judged here: false.
-bool othersCanChange(std::string_view path, uid_t user);
-
 } // namespace Startskript
