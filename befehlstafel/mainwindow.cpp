@@ -11,6 +11,7 @@
 #include "dialogs.h"
 #include "errorreport.h"
 #include "helpwindow.h"
+#include "pathtrust.h"
 #include "pictures.h"
 #include "processlauncher.h"
 #include "safefile.h"
@@ -29,6 +30,12 @@ TFormBefehlstafel *FormBefehlstafel = nullptr;
 namespace {
 
 using Handler = void (TFormBefehlstafel::*)(QObject *);
+
+void showCannotCreate()
+{
+    Befta::dialogs().showMessage(
+        u"PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s);
+}
 
 QPushButton *bitBtn(QWidget *parent, const char *name, QRect geometry, const QString &caption,
                     const QString &hint)
@@ -243,15 +250,13 @@ void TFormBefehlstafel::SkriptSchreiben(QObject *)
         // its opening another name could be swapped in. A file made anew
         // exclusively is ours alone; a terminal still running the old script
         // goes on reading its own copy.
-        const int fd = Befta::createAnew(Path);
-        if (fd < 0) {
-            Befta::dialogs().showMessage(
-                u"PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s);
+        const std::string language =
+            state.Sprache == "ge" ? languageFromEnvironment() : state.Sprache;
+        if (!Befta::replaceFile(Path, text(language))) {
+            showCannotCreate();
             Befta::dialogs().endProgram();
         }
-        if (state.Sprache == "ge")
-            state.Sprache = languageFromEnvironment();
-        Befta::writeAndClose(fd, text(state.Sprache), Path);
+        state.Sprache = language;
 
         Befta::ProcessLauncher permissions;
         permissions.setCommandLine(Commands::permissionCommand(Path));
@@ -294,6 +299,12 @@ QString TFormBefehlstafel::PaketNameAbfragen()
 
 void TFormBefehlstafel::SkriptAusfuehren()
 {
+    // The folder may have changed since the script was written; in one that
+    // others could change, the terminal might run their script.
+    if (!Befta::holdingFolderIsSafe(Befehlsskript::Path)) {
+        showCannotCreate();
+        return;
+    }
     Befta::ProcessLauncher konsole;
     konsole.setCommandLine(
         Commands::scriptCall(state.Modus, state.Befehl, state.PaketName, state.Zusatz));

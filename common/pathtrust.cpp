@@ -5,34 +5,24 @@
 
 #include <cerrno>
 #include <deque>
-#include <string>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace Befta {
 
-bool holdingFolderIsSafe(const char *path)
-{
-    const std::string_view whole(path);
-    const std::size_t slash = whole.rfind('/');
-    const std::string folder = slash == std::string_view::npos ? std::string(".")
-                               : slash == 0                    ? std::string("/")
-                                            : std::string(whole.substr(0, slash));
-    // A link to the folder is fine: its own folder decides where it points.
-    struct stat status;
-    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
-        return false;
-    if (status.st_uid != 0 && status.st_uid != ::geteuid())
-        return false;
-    const bool shared = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-    return !shared || (status.st_mode & S_ISVTX) != 0;
-}
+namespace {
 
-bool othersCanChange(std::string_view path, uid_t user)
+struct Walk
 {
-    if (!path.starts_with('/'))
-        return false;
+    std::optional<std::string> changeable; // see changeableEntry
+    std::optional<std::string> real;       // PATH resolved, when all of it exists
+};
+
+// Follows the absolute PATH entry by entry, each link resolved, and stops at
+// the first entry that someone other than root and USER could change.
+Walk walk(std::string_view path, uid_t user)
+{
     const auto foreign = [user](const struct stat &status) {
         if (status.st_uid != 0 && status.st_uid != user)
             return true;
@@ -55,9 +45,10 @@ bool othersCanChange(std::string_view path, uid_t user)
 
     struct stat status;
     if (::lstat("/", &status) != 0 || foreign(status))
-        return true;
+        return {"/", {}};
     // The folders resolved so far, below "/", each known to be safe.
     std::string current;
+    const auto here = [&current] { return current.empty() ? std::string("/") : current; };
     struct stat folder = status;
     prepend(path);
     for (int links = 0; !pending.empty();) {
@@ -65,36 +56,73 @@ bool othersCanChange(std::string_view path, uid_t user)
         pending.pop_front();
         if (part == "..") {
             current.erase(current.empty() ? 0 : current.rfind('/'));
-            if (::lstat(current.empty() ? "/" : current.c_str(), &folder) != 0)
-                return true;
+            if (::lstat(here().c_str(), &folder) != 0)
+                return {here(), {}};
             continue;
         }
         std::string next = current;
         next += '/';
         next += part;
-        if (::lstat(next.c_str(), &status) != 0)
-            return errno != ENOENT || (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+        if (::lstat(next.c_str(), &status) != 0) {
+            if (errno != ENOENT)
+                return {next, {}};
+            if ((folder.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+                return {here(), {}};
+            return {};
+        }
         if (S_ISLNK(status.st_mode)) {
-            // The link itself only changes with its folder, checked already.
+            // Its folder may be sticky: then only the link's owner can
+            // change where it points.
+            if (status.st_uid != 0 && status.st_uid != user)
+                return {next, {}};
             std::string target(4096, '\0');
             const ssize_t n = ::readlink(next.c_str(), target.data(), target.size());
             if (n <= 0 || std::size_t(n) >= target.size() || ++links > 40)
-                return true;
+                return {next, {}};
             target.resize(std::size_t(n));
             if (target.starts_with('/')) {
                 current.clear();
                 if (::lstat("/", &folder) != 0)
-                    return true;
+                    return {"/", {}};
             }
             prepend(target);
             continue;
         }
         if (foreign(status))
-            return true;
+            return {next, {}};
         current = next;
         folder = status;
     }
-    return false;
+    return {{}, here()};
+}
+
+} // namespace
+
+std::optional<std::string> changeableEntry(std::string_view path, uid_t user)
+{
+    if (!path.starts_with('/'))
+        return {};
+    return walk(path, user).changeable;
+}
+
+bool isPlainShellWord(std::string_view text)
+{
+    constexpr std::string_view plain =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._+-";
+    return !text.empty() && text.find_first_not_of(plain) == std::string_view::npos;
+}
+
+bool holdingFolderIsSafe(const char *path)
+{
+    const std::string_view whole(path);
+    const std::size_t slash = whole.rfind('/');
+    if (!whole.starts_with('/'))
+        return false;
+    const std::string_view folder = slash == 0 ? "/" : whole.substr(0, slash);
+    const Walk found = walk(folder, ::geteuid());
+    struct stat status;
+    return !found.changeable && found.real && isPlainShellWord(*found.real)
+           && ::lstat(found.real->c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 } // namespace Befta

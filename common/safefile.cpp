@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,13 +20,24 @@ namespace {
 
 constexpr int kCreateExclusive = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
 
-int makeExecutable(int fd)
+// A name beside PATH that nobody else can foresee: another user cannot
+// plant an entry there in advance, and would only make the creation fail.
+std::string temporaryName(std::string_view path)
 {
-    if (::fchmod(fd, 0755) != 0) {
-        ::close(fd);
-        return -1;
+    const std::size_t slash = path.rfind('/') + 1; // npos + 1 is 0
+    std::string name(path.substr(0, slash));
+    name += '.';
+    name += path.substr(slash);
+    name += '.';
+    unsigned char random[8] = {};
+    if (::getrandom(random, sizeof random, 0) != sizeof random)
+        return {};
+    constexpr char hex[] = "0123456789abcdef";
+    for (const unsigned char byte : random) {
+        name += hex[byte >> 4];
+        name += hex[byte & 0xf];
     }
-    return fd;
+    return name;
 }
 
 // The untranslated description: the report is English whatever the locale.
@@ -38,23 +50,37 @@ int makeExecutable(int fd)
 
 } // namespace
 
-bool removeEntry(const char *path)
-{
-    if (::unlink(path) == 0 || errno == ENOENT)
-        return true;
-    if (errno != EISDIR && errno != EPERM)
-        return false;
-    return ::rmdir(path) == 0 || errno == ENOENT;
-}
 
-int createAnew(const char *path)
+bool replaceFile(const char *path, std::string_view data)
 {
-    if (!holdingFolderIsSafe(path) || !removeEntry(path))
-        return -1;
-    const int fd = ::open(path, kCreateExclusive, 0600);
+    if (!holdingFolderIsSafe(path))
+        return false;
+    const std::string temporary = temporaryName(path);
+    if (temporary.empty())
+        return false;
+    const int fd = ::open(temporary.c_str(), kCreateExclusive, 0600);
     if (fd < 0)
-        return -1;
-    return makeExecutable(fd);
+        return false;
+    const auto discard = [&temporary] { ::unlink(temporary.c_str()); };
+    if (::fchmod(fd, 0755) != 0) {
+        ::close(fd);
+        discard();
+        return false;
+    }
+    try {
+        writeAndClose(fd, data, path);
+    } catch (...) {
+        discard();
+        throw;
+    }
+    // A rename does not replace a folder, so an empty one is removed first.
+    struct stat status;
+    const bool folder = ::lstat(path, &status) == 0 && S_ISDIR(status.st_mode);
+    if ((folder && ::rmdir(path) != 0) || ::rename(temporary.c_str(), path) != 0) {
+        discard();
+        return false;
+    }
+    return true;
 }
 
 void writeAndClose(int fd, std::string_view data, const char *path)

@@ -3,6 +3,7 @@
 
 #include "startscript.h"
 
+#include "pathtrust.h"
 #include "safefile.h"
 
 #include <cerrno>
@@ -45,29 +46,39 @@ std::string text(std::string_view folder)
              "exit 0\n";
 }
 
-std::string kdesuMissingMessage(std::string_view folder)
+std::string kdesuMissingMessage(std::string_view folder, const std::optional<std::string> &untrusted)
 {
     // The adapter's path as one shell word, quoted only when it needs it.
     std::string adapter(folder);
     adapter += "kdesu/kdesu";
-    constexpr std::string_view plain =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._+-";
-    if (adapter.find_first_not_of(plain) != std::string::npos)
+    if (!Befta::isPlainShellWord(adapter))
         adapter = shellWord(adapter);
     const std::string kdesu = KdesuPath;
     const std::string commands = "    sudo mkdir -p /usr/lib/kde4/libexec\n"
                                  "    sudo ln -sf "
                                  + adapter + " " + kdesu + "\n";
+    const std::string untrustedDe =
+        untrusted ? " Was dort liegt, wird nicht gestartet: nicht nur root kann " + *untrusted
+                        + " ändern."
+                  : "";
+    const std::string untrustedEn =
+        untrusted ? " What lies there is not started: someone other than root can change "
+                        + *untrusted + "."
+                  : "";
     return "Unter " + kdesu
            + " ist kein kdesu, das Rootschleuse starten kann, daher kann "
-             "Befehlstafel nicht mit root-Rechten starten. Ein Administrator verweist dort auf den "
+             "Befehlstafel nicht mit root-Rechten starten."
+           + untrustedDe
+           + " Ein Administrator verweist dort auf den "
              "kdesu-Adapter von Befehlstafel:\n\n"
            + commands
            + "\nDer Adapter braucht kdesu (Paket kde-cli-tools) oder pkexec (Paket pkexec).\n\n"
              "There is no kdesu at "
            + kdesu
            + " that Rootschleuse can start, so Befehlstafel "
-             "cannot start with root rights. An administrator links Befehlstafel's kdesu adapter "
+             "cannot start with root rights."
+           + untrustedEn
+           + " An administrator links Befehlstafel's kdesu adapter "
              "there:\n\n"
            + commands
            + "\nThe adapter needs kdesu (package kde-cli-tools) or pkexec (package pkexec).";
@@ -86,9 +97,9 @@ bool mayStay(const struct stat &status, uid_t user)
 constexpr std::size_t kMostKept = 1 << 20;
 
 // The script's text, read from FD, in a file made anew at PATH (0755 from
-// the start; see Befta::createAnew). Returns FD, which still reads that
+// the start; see Befta::replaceFile). Returns FD, which still reads that
 // text for the caller, or -1 (FD closed) when the text is too long or the
-// file cannot be made. Throws like Befta::writeAndClose when writing fails.
+// file cannot be made. Throws like Befta::replaceFile when writing fails.
 int copyAnew(int fd, const char *path)
 {
     std::string text;
@@ -96,16 +107,16 @@ int copyAnew(int fd, const char *path)
     ssize_t got;
     while ((got = ::read(fd, buffer, sizeof buffer)) > 0 && text.size() <= kMostKept)
         text.append(buffer, static_cast<std::size_t>(got));
-    const int created = got < 0 || text.size() > kMostKept ? -1 : Befta::createAnew(path);
-    if (created < 0) {
-        ::close(fd);
-        return -1;
-    }
+    bool replaced = false;
     try {
-        Befta::writeAndClose(created, text, path);
+        replaced = got >= 0 && text.size() <= kMostKept && Befta::replaceFile(path, text);
     } catch (...) {
         ::close(fd);
         throw;
+    }
+    if (!replaced) {
+        ::close(fd);
+        return -1;
     }
     return fd;
 }
@@ -182,6 +193,12 @@ std::optional<std::string> namedProgram(int fd)
             return {};
         }
     }
+    // Only the eleven lines written for that program: a hand-edited or a
+    // cut-short script might run something else.
+    constexpr std::string_view program = "Befehlstafel";
+    if (!word.ends_with(program)
+        || head != text(std::string_view(word).substr(0, word.size() - program.size())))
+        return {};
     return word;
 }
 

@@ -452,15 +452,12 @@ inline void fullTmp(const Program &p)
     qputenv("PATH", path);
     QCOMPARE(name(result), name(ending));
     QCOMPARE(listing(p.path), before);
-    if (ending == ErrorReport) {
+    if (ending == ErrorReport)
         QCOMPARE(displayed,
                  QStringList{QStringLiteral("error||Cannot write \"%1\": No space left on device")
                                  .arg(QLatin1StringView(p.path))});
-        struct stat s = {};
-        QVERIFY(::lstat(p.path, &s) == 0 && S_ISREG(s.st_mode));
-    } else {
-        QCOMPARE(entry(p.path), QByteArray("<none>"));
-    }
+    // Not even a script cut short: it would be kept at the next start.
+    QCOMPARE(entry(p.path), QByteArray("<none>"));
 }
 
 // The folder that holds the scripts, as an odd set-up may leave it: with
