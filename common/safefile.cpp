@@ -50,7 +50,6 @@ std::string temporaryName(std::string_view path)
 
 } // namespace
 
-
 bool replaceFile(const char *path, std::string_view data)
 {
     if (!holdingFolderIsSafe(path))

@@ -17,10 +17,11 @@ namespace Befta {
 // 0755 before anything is written; then renamed over whatever stands at PATH
 // (a link itself, not its target; an empty folder is removed first). So a
 // write that fails half-way never leaves a broken script at PATH.
-// Returns false, with PATH as it was and nothing left behind, when the
-// folder is not safe (see holdingFolderIsSafe in pathtrust.h) or the file
-// cannot be created or put in place. Throws Error naming PATH when a write
-// fails (see writeAndClose); PATH is then as it was.
+// Returns false, with nothing left behind, when the folder is not safe (see
+// holdingFolderIsSafe in pathtrust.h) or the file cannot be created or put
+// in place; PATH is then as it was, but for an empty folder there. Throws
+// Error naming PATH when a write fails (see writeAndClose); PATH is then as
+// it was.
 bool replaceFile(const char *path, std::string_view data);
 
 // Writes all of DATA, then closes FD (also on error). Throws Error naming

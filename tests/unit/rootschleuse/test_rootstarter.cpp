@@ -531,8 +531,8 @@ private Q_SLOTS:
                                 << QByteArray();
         QTest::newRow("not executable")
             << QByteArray("/tmp/rs-kdesu-0644") << int(KdesuMessage) << QByteArray();
-        QTest::newRow("dangling link") << QByteArray("/tmp/rs-kdesu-leer") << int(KdesuMessage)
-                                       << QByteArray();
+        QTest::newRow("dangling link")
+            << QByteArray("/tmp/rs-kdesu-leer") << int(KdesuMessage) << QByteArray();
         // Made by the test's user: root's when root runs it (as nobody), the
         // runner's own otherwise, and then it could ask for the password.
         const bool root = ::geteuid() == 0;

@@ -13,8 +13,8 @@
 #include <functional>
 #include <spawn.h>
 #include <sys/stat.h>
-#include <utility>
 #include <sys/wait.h>
+#include <utility>
 #include <vector>
 
 extern char **environ;
@@ -187,8 +187,8 @@ private Q_SLOTS:
         row("cut in line 10", own.substr(0, own.find("\nexec '") + 9), "-");
         row("one line more", own + "echo\n", "-");
         row("another dedication", "#!/bin/bash\n# x" + own.substr(own.find('\n', 12)), "-");
-        row("line 10 quoted otherwise", "#!/bin/bash\n\n\n\n\n\n\n\n\nexec 'x''y'Befehlstafel\nexit 0\n",
-            "-");
+        row("line 10 quoted otherwise",
+            "#!/bin/bash\n\n\n\n\n\n\n\n\nexec 'x''y'Befehlstafel\nexit 0\n", "-");
         row("another program", Startskript::text("/opt/") + "", "/opt/Befehlstafel");
         row("a line feed in the folder", Startskript::text("/var/tmp/befta\ntest/"), "-");
     }
