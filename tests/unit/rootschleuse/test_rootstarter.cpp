@@ -14,10 +14,31 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 #include <grp.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
+
+// The test links with posix_spawn wrapped (see CMakeLists.txt), so that a
+// row can change /tmp right after the chmod step has started.
+namespace {
+std::function<void()> g_afterSpawn;
+} // namespace
+extern "C" int __real_posix_spawn(pid_t *, const char *, const posix_spawn_file_actions_t *,
+                                  const posix_spawnattr_t *, char *const[], char *const[]);
+extern "C" int __wrap_posix_spawn(pid_t *pid, const char *path,
+                                  const posix_spawn_file_actions_t *actions,
+                                  const posix_spawnattr_t *attributes, char *const argv[],
+                                  char *const envp[])
+{
+    const int result = __real_posix_spawn(pid, path, actions, attributes, argv, envp);
+    if (const auto action = std::exchange(g_afterSpawn, nullptr))
+        action();
+    return result;
+}
 
 namespace {
 
@@ -592,6 +613,25 @@ private Q_SLOTS:
             QTRY_VERIFY(logged().contains("chmod fertig"));
         }
         KdesuCheckedPath = Kdesu;
+    }
+
+    // /tmp may lose its sticky bit after the script was written: then
+    // another user could rename their script over it, so it is not run.
+    void folderCheckedBeforeRun()
+    {
+        if (::geteuid() != 0 || ::chmod("/tmp", 01777) != 0)
+            QSKIP("cannot change /tmp here");
+        g_afterSpawn = [] { ::chmod("/tmp", 0777); };
+        const Outcome outcome = formCreate(m_form);
+        g_afterSpawn = nullptr;
+        ::chmod("/tmp", 01777);
+        QCOMPARE(outcome, MessageEnded);
+        QTRY_COMPARE(
+            logged(),
+            QByteArrayList{"[--background-mode][-e][chmod][755][/tmp/KDESU-PiSi-Skript.sh]"});
+        Files::create(Continued, "", 0644);
+        QTRY_VERIFY(logged().contains("chmod fertig"));
+        QVERIFY(!logged().contains("[--background-mode][-e][/tmp/./KDESU-PiSi-Skript.sh]"));
     }
 
     // Errors after the script is created escape FormCreate to the error
