@@ -94,13 +94,13 @@ export FAKE_STATUS=0
 # user's: a konsole there is never run, also not as a background command.
 fake cwd/bin konsole
 fake cwd/bin chmod
-cd "$t/cwd/bin"
+cd "$t/cwd/bin" || fail "no folder $t/cwd/bin"
 check "empty entry, konsole in the working folder" "\$a '' \$t/x" "--noclose" "xterm" 0
 check "background command in the working folder" "\$a ''" "--background-mode -e chmod" "" 127
-cd "$t/cwd"
+cd "$t/cwd" || fail "no folder $t/cwd"
 check "relative entry" "\$a bin \$t/x" "--noclose -e $s" "xterm -hold -e $s" 0
 check "relative entry, background command" "\$a bin \$t/run" "--background-mode -e chmod" "" 127
-cd "$t"
+cd "$t" || fail "no folder $t"
 # A line feed in a folder on PATH (the adapter's own, say) hides no entry.
 lf_dir=$t/line$'\n'feed
 mkdir "$lf_dir" && cp "$a/konsole" "$lf_dir/konsole"
