@@ -195,6 +195,14 @@ inline const std::vector<Attack> &attacks()
              return asUser(Stranger, [p] { return writeTo(p, "theirs\n", 0644) ? 0 : 1; }) == 0;
          },
          true, true},
+        // Its marker is no setting of the user's: the environment decides.
+        {"another user's file with a language marker",
+         [](const char *p) {
+             return asUser(Stranger,
+                           [p] { return writeTo(p, "#!/bin/bash\n# Sprache=zz\n", 0644) ? 0 : 1; })
+                    == 0;
+         },
+         true, true},
         {"group-writable own file", [](const char *p) { return writeTo(p, "old\n", 0664); }, true},
     };
     return table;
