@@ -12,6 +12,7 @@
 #include "dialogs.h"
 #include "errorreport.h"
 #include "helpwindow.h"
+#include "pathtrust.h"
 #include "pictures.h"
 #include "privatefolder.h"
 #include "processlauncher.h"
@@ -31,6 +32,12 @@ TFormBefehlstafel *FormBefehlstafel = nullptr;
 namespace {
 
 using Handler = void (TFormBefehlstafel::*)(QObject *);
+
+void showCannotCreate()
+{
+    Befta::dialogs().showMessage(
+        u"PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s);
+}
 
 QPushButton *bitBtn(QWidget *parent, const char *name, QRect geometry, const QString &caption,
                     const QString &hint)
@@ -249,15 +256,13 @@ void TFormBefehlstafel::SkriptSchreiben(QObject *)
         // its opening another name could be swapped in. A file made anew
         // exclusively is ours alone; a terminal still running the old script
         // goes on reading its own copy.
-        const int fd = Befta::createAnew(Path);
-        if (fd < 0) {
-            Befta::dialogs().showMessage(
-                u"PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s);
+        const std::string language =
+            state.Sprache == "ge" ? languageFromEnvironment() : state.Sprache;
+        if (!Befta::replaceFile(Path, text(language))) {
+            showCannotCreate();
             Befta::dialogs().endProgram();
         }
-        if (state.Sprache == "ge")
-            state.Sprache = languageFromEnvironment();
-        Befta::writeAndClose(fd, text(state.Sprache), Path);
+        state.Sprache = language;
 
         Befta::ProcessLauncher permissions;
         permissions.setCommandLine(Commands::permissionCommand(Path));
@@ -300,6 +305,12 @@ QString TFormBefehlstafel::PaketNameAbfragen()
 
 void TFormBefehlstafel::SkriptAusfuehren()
 {
+    // The folder may have changed since the script was written; in one that
+    // others could change, the terminal might run their script.
+    if (!Befta::holdingFolderIsSafe(Befehlsskript::Path)) {
+        showCannotCreate();
+        return;
+    }
     // The script's line "pisi $2 $3 $4" is unquoted: in an empty folder that
     // nobody else can write, "?" or "mc-*" matches no file and reaches pisi
     // as typed. The folder goes once the terminal has ended.

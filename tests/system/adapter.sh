@@ -90,6 +90,23 @@ for row in "${cases[@]}"; do
 done
 export FAKE_STATUS=0
 
+# Empty and relative entries name the working folder, which may be another
+# user's: a konsole there is never run, also not as a background command.
+fake cwd/bin konsole
+fake cwd/bin chmod
+cd "$t/cwd/bin" || fail "no folder $t/cwd/bin"
+check "empty entry, konsole in the working folder" "\$a '' \$t/x" "--noclose" "xterm" 0
+check "background command in the working folder" "\$a ''" "--background-mode -e chmod" "" 127
+cd "$t/cwd" || fail "no folder $t/cwd"
+check "relative entry" "\$a bin \$t/x" "--noclose -e $s" "xterm -hold -e $s" 0
+check "relative entry, background command" "\$a bin \$t/run" "--background-mode -e chmod" "" 127
+cd "$t" || fail "no folder $t"
+# A line feed in a folder on PATH (the adapter's own, say) hides no entry.
+lf_dir=$t/line$'\n'feed
+mkdir "$lf_dir" && cp "$a/konsole" "$lf_dir/konsole"
+check "a line feed in the adapter's folder" "\"\$lf_dir\" \$t/k" "--noclose" \
+    "konsole --separate --noclose" 0
+
 # No terminal besides the adapter itself: a clear message and 127.
 check "none found" "\$a \$t/link \$t/alias" "--noclose -e $s" "" 127
 [[ $(<"$t/stderr") == "konsole: no terminal emulator found (looked for konsole, xterm, x-terminal-emulator)" ]] ||

@@ -138,6 +138,47 @@ kdesu_case "KF5 in /usr/libexec" /usr/libexec/kf5/kdesu /usr/libexec/kf5/kdesu /
 kdesu_case "KF5 in /usr/lib64/libexec" /usr/lib64/libexec/kf5/kdesu /usr/lib64/libexec/kf5/kdesu
 kdesu_case "KF5 in /usr/lib" /usr/lib/kf5/kdesu /usr/lib/kf5/kdesu
 kdesu_case "a kdesu that cannot be run is passed over" "$m/kf5/kdesu" "644=$m/kf6/kdesu" "$m/kf5/kdesu"
+kdesu_case "a group-writable kdesu is passed over" "$m/kf5/kdesu" "775=$m/kf6/kdesu" "$m/kf5/kdesu"
+
+# A kdesu that another user could replace is passed over, and named when
+# nothing else is found: another user's file, a folder of theirs, or a link
+# on the way that leads into one.
+mallory=$BEFTA_WORK/mallory
+mkdir -p "$mallory/kf6"
+chown -R 4242:4242 "$mallory"
+untrusted_case() {
+    case_name=$1
+    local expected=$2 setup=$3 undo=$4
+    clear_front_ends
+    kdesu_standin "$m/kf6/kdesu"
+    kdesu_standin "$mallory/kf6/kdesu"
+    eval "$setup"
+    [[ $expected == none ]] || kdesu_standin "$expected"
+    run_adapter -- "$line"
+    local calls
+    calls=$(cat "$BEFTA_LOG/kdesu.log" 2>/dev/null) || true
+    if [[ $expected == none ]]; then
+        [[ -z $calls && $status == 127 && ! -e $out ]] ||
+            problem "status $status, kdesu calls: ${calls:-none}"
+        eval "text=($(cat "$BEFTA_LOG/notice.log" 2>/dev/null))"
+        [[ ${text[1]-} == *"someone other than root can change it: $5"* ]] ||
+            problem "the message does not name $5: ${text[1]-nothing}"
+    else
+        [[ $calls == "$(argv_line "$expected" -c "$line")" && $status == 7 ]] ||
+            problem "status $status, kdesu calls: ${calls:-none}, expected $expected"
+    fi
+    eval "$undo"
+}
+untrusted_case "another user's kdesu" "$m/kf5/kdesu" \
+    'chown 4242 "$m/kf6/kdesu"' ''
+untrusted_case "a kdesu in another user's folder" "$m/kf5/kdesu" \
+    'chown 4242 "$m/kf6"' 'chown 0 "$m/kf6"'
+untrusted_case "/usr/lib/kf6 a link into another user's folder" none \
+    'rm -f "$m/kf6/kdesu"; rm -rf /usr/lib/kf6; ln -s "$mallory/kf6" /usr/lib/kf6' 'rm /usr/lib/kf6' \
+    "$mallory"
+untrusted_case "another user's link to root's kdesu" "$m/kf5/kdesu" \
+    'rm -f "$m/kf6/kdesu"; ln -s /bin/true "$m/kf6/kdesu"; chown -h 4242 "$m/kf6/kdesu"' \
+    'rm -f "$m/kf6/kdesu"'
 
 # pkexec: the command line through /bin/sh -c, and the display settings
 # handed on, since pkexec clears the environment.

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -337,6 +339,25 @@ private Q_SLOTS:
         FakeDialogs fake;
         form->BitBtnLI->click();
         QVERIFY(QFile::exists(u"/tmp/standins/ended"_s));
+    }
+
+    // /tmp may lose its sticky bit after the start: then another user could
+    // rename their script over the one written, so nothing runs.
+    void folderCheckedBeforeRun()
+    {
+        StandIn konsole(u"konsole"_s);
+        konsole.clear();
+        FakeDialogs fake;
+        if (::chmod("/tmp", 0777) != 0)
+            QSKIP("cannot change /tmp here");
+        form->BitBtnLI->click();
+        ::chmod("/tmp", 01777);
+        QCOMPARE(fake.shown,
+                 QStringList{u"message||PiSi-Skript.sh kann nicht anlegen werden! Bitte "
+                             "Verzeichnisse und Rechte prüfen!"_s});
+        QCOMPARE(konsole.calls(), QList<QStringList>{});
+        form->BitBtnLI->click();
+        QCOMPARE(konsole.calls().size(), 1);
     }
 
     void konsoleMissing_data()
