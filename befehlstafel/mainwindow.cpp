@@ -298,8 +298,8 @@ void TFormBefehlstafel::SkriptAusfuehren()
     konsole.setCommandLine(
         Commands::scriptCall(state.Modus, state.Befehl, state.PaketName, state.Zusatz));
     konsole.setOptions(Befta::ProcessLauncher::WaitOnExit);
+    konsole.setWaiter(BlockedInput::waitFor);
     konsole.execute();
-    BlockedInput::dropQueued(*this);
 }
 
 void TFormBefehlstafel::SimpleCommand(const QString &mode, const QString &command)
@@ -337,8 +337,8 @@ void TFormBefehlstafel::BitBtnKonsoleClick(QObject *)
     Befta::ProcessLauncher konsole;
     konsole.setCommandLine(Commands::KonsoleCommand);
     konsole.setOptions(Befta::ProcessLauncher::WaitOnExit);
+    konsole.setWaiter(BlockedInput::waitFor);
     konsole.execute();
-    BlockedInput::dropQueued(*this);
 }
 
 void TFormBefehlstafel::BitBtnHilfeClick(QObject *) { SimpleCommand(u"0"_s, u"?"_s); }
