@@ -58,12 +58,19 @@ bool isInput(QEvent::Type type)
     }
 }
 
+int waits = 0;
+
 class Dropper : public QObject
 {
 public:
-    Dropper() { qGuiApp->installEventFilter(this); }
+    Dropper()
+    {
+        ++waits;
+        qGuiApp->installEventFilter(this);
+    }
     ~Dropper() override
     {
+        --waits;
         qGuiApp->removeEventFilter(this);
         // Queued, so that the handler that waited ends first, as it would
         // have had the request come after the wait.
@@ -146,5 +153,7 @@ void waitFor(pid_t child)
     // its way: sync() fetches it, and the filter drops it.
     QGuiApplication::sync();
 }
+
+bool waiting() { return waits > 0; }
 
 } // namespace BlockedInput

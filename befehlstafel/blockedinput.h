@@ -17,4 +17,8 @@ namespace BlockedInput {
 // CHILD has ended, after the caller has returned.
 void waitFor(pid_t child);
 
+// True while waitFor waits. A button pressed then without any input event,
+// as a screen reader's action presses it, must start nothing either.
+bool waiting();
+
 } // namespace BlockedInput

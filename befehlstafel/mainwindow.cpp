@@ -207,6 +207,8 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
     for (const auto &[button, handler] : wiring) {
         connect(button, &QAbstractButton::clicked, this,
                 [this, button = button, handler = handler] {
+                    if (BlockedInput::waiting())
+                        return;
                     Befta::runHandler([&] { (this->*handler)(button); });
                 });
     }
