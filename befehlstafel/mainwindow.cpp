@@ -10,6 +10,7 @@
 #include "commandscript.h"
 #include "dialogs.h"
 #include "errorreport.h"
+#include "framecentring.h"
 #include "helpwindow.h"
 #include "pictures.h"
 #include "processlauncher.h"
@@ -216,10 +217,7 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
 
 void TFormBefehlstafel::showCentred()
 {
-    if (const QScreen *current = screen()) {
-        const QRect area = current->availableGeometry();
-        move(area.center() - rect().center());
-    }
+    FrameCentring::onScreen(*this);
     show();
     PanelInformation->setFocus(Qt::OtherFocusReason);
 }
