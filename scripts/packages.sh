@@ -5,8 +5,8 @@
 # scripts/test and scripts/deb.
 
 # To build: compiler, CMake with Ninja, Qt 6 Widgets (its CMake files also
-# look for OpenGL), and libxcb, through which Befehlstafel drops input given
-# while it waited.
+# look for OpenGL), and libxcb, through which the prompts' titles are
+# emptied on X11.
 BEFTA_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev)
 # To run the tests: a virtual X server, a window manager, clicks and keys,
 # window and screen capture, private mount namespaces (unshare, setpriv) and
@@ -16,10 +16,13 @@ BEFTA_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libg
 # that one whole-program test runs behind the adapter (it needs no D-Bus
 # session), and the real sudo another one meets. The root start on a real
 # desktop adds KDE's kdesu, KWin with its usual window decoration, X cookies
-# and a D-Bus session; the one without kdesu adds pkexec and polkitd.
+# and a D-Bus session; the one without kdesu adds pkexec and polkitd. The
+# Wayland session (tests/system/wayland.sh) adds KWin's Wayland compositor,
+# Xwayland, Qt's Wayland plugin, and what its fake-input probe is built from.
 BEFTA_TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick util-linux procps fonts-dejavu-core
     fonts-dejavu-extra desktop-file-utils appstream man-db groff-base bsdextrautils konsole sudo
-    kde-cli-tools kwin-x11 kwin-style-breeze xauth dbus-daemon pkexec polkitd)
+    kde-cli-tools kwin-x11 kwin-style-breeze xauth dbus-daemon pkexec polkitd
+    kwin-wayland xwayland qt6-wayland plasma-wayland-protocols libwayland-dev)
 
 # To build and check the packages (scripts/dist, scripts/deb and their
 # tests): git for the tarball, Debian's package tools (dpkg-buildpackage
