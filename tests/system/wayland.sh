@@ -80,6 +80,8 @@ start_wayland() {
     # Wayland plugin. KWin lets in the clients of its own user only, as in a
     # login; the test's tools run as that user (run_as_user).
     export BEFTA_XWAYLAND_DISPLAY=:${socket#/tmp/.X11-unix/X}
+    # As in a Plasma session, where KWin hands it to every program.
+    export DISPLAY=$BEFTA_XWAYLAND_DISPLAY
     # KWin answers scripts once it is ready.
     wait_until 60 kwin_ready || fail "KWin does not answer scripts:"$'\n'"$(tail -20 "$BEFTA_WAYLAND/kwin.log")"
 }
