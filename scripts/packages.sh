@@ -18,11 +18,12 @@ BEFTA_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libg
 # desktop adds KDE's kdesu, KWin with its usual window decoration, X cookies
 # and a D-Bus session; the one without kdesu adds pkexec and polkitd. The
 # Wayland session (tests/system/wayland.sh) adds KWin's Wayland compositor,
-# Xwayland, Qt's Wayland plugin, and what its fake-input probe is built from.
+# Xwayland, Qt's Wayland plugin, what its fake-input probe is built from, and
+# xhost, with which the root start's test lets root's window into Xwayland.
 BEFTA_TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick util-linux procps fonts-dejavu-core
     fonts-dejavu-extra desktop-file-utils appstream man-db groff-base bsdextrautils konsole sudo
     kde-cli-tools kwin-x11 kwin-style-breeze xauth dbus-daemon pkexec polkitd
-    kwin-wayland xwayland qt6-wayland plasma-wayland-protocols libwayland-dev)
+    kwin-wayland xwayland qt6-wayland plasma-wayland-protocols libwayland-dev x11-xserver-utils)
 
 # To build and check the packages (scripts/dist, scripts/deb and their
 # tests): git for the tarball, Debian's package tools (dpkg-buildpackage

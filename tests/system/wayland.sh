@@ -44,10 +44,12 @@ wayland_runtime() {
 wayland_log_has() { grep -q -- "$1" "$BEFTA_WAYLAND/kwin.log" 2>/dev/null; }
 wayland_x_up() { compgen -G '/tmp/.X11-unix/X*' >/dev/null; }
 
+# A test whose desktop belongs to a user of its own sets BEFTA_WAYLAND_UID
+# and BEFTA_WAYLAND_RUNTIME, and start_as_user and run_as_user run as that
+# user.
 start_wayland() {
-    local runtime
-    runtime=$(wayland_runtime)
-    install -d -m 755 -o "$(user_uid)" "$BEFTA_WAYLAND"
+    local runtime=${BEFTA_WAYLAND_RUNTIME:-$(wayland_runtime)}
+    install -d -m 755 -o "${BEFTA_WAYLAND_UID:-$(user_uid)}" "$BEFTA_WAYLAND"
     # Xwayland puts its socket there; the private /tmp starts empty.
     install -d -m 1777 /tmp/.X11-unix
     # kwin_wayland carries file capabilities, which a sandbox may refuse to
