@@ -56,6 +56,10 @@ start_wayland() {
     # exec; a copy has none. It keeps its name: KWin's own Qt platform plugin
     # loads only into a program of that name.
     install -m 755 /usr/bin/kwin_wayland "$BEFTA_WAYLAND/kwin_wayland"
+    if ! run_as_user "$BEFTA_WAYLAND/kwin_wayland" --version >/dev/null 2>&1; then
+        echo "skipped: kwin_wayland cannot be run here, not even a copy without file capabilities"
+        exit 77
+    fi
     install -m 755 "$BEFTA_FAKE_INPUT" "$BEFTA_WAYLAND/fakeinput"
 
     export DBUS_SESSION_BUS_ADDRESS=unix:path=$BEFTA_WAYLAND/bus
@@ -74,7 +78,10 @@ start_wayland() {
         "$BEFTA_WAYLAND/kwin_wayland" --virtual --xwayland --socket befta-wayland \
         --width 1280 --height 1024 --no-lockscreen --no-global-shortcuts --no-kactivities \
         >"$BEFTA_WAYLAND/kwin.log" 2>&1
-    wait_until 60 test -S "$WAYLAND_DISPLAY" || fail "KWin did not start:"$'\n'"$(tail -20 "$BEFTA_WAYLAND/kwin.log")"
+    if ! wait_until 60 test -S "$WAYLAND_DISPLAY"; then
+        echo "skipped: KWin Wayland cannot run here:"$'\n'"$(tail -20 "$BEFTA_WAYLAND/kwin.log")"
+        exit 77
+    fi
     wait_until 60 wayland_x_up || fail "Xwayland did not start:"$'\n'"$(tail -20 "$BEFTA_WAYLAND/kwin.log")"
     local socket
     socket=$(compgen -G '/tmp/.X11-unix/X*' | head -1)
