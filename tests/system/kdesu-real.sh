@@ -152,7 +152,7 @@ if [[ $session == wayland ]]; then
     start_as_user() { as_desktop_user "$@"; }
     run_as_user() {
         env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY="${DISPLAY-}" XDG_RUNTIME_DIR=/tmp/runtime-desktop \
-            WAYLAND_DISPLAY="$WAYLAND_DISPLAY" DBUS_SESSION_BUS_ADDRESS="$BEFTA_BUS" \
+            WAYLAND_DISPLAY="${WAYLAND_DISPLAY-}" DBUS_SESSION_BUS_ADDRESS="$BEFTA_BUS" \
             setpriv --reuid="$uid" --regid="$uid" --init-groups --inh-caps=-all -- "$@"
     }
     BEFTA_WAYLAND_UID=$uid BEFTA_WAYLAND_RUNTIME=/tmp/runtime-desktop
