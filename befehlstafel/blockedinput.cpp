@@ -3,140 +3,157 @@
 
 #include "blockedinput.h"
 
-#include <QAbstractNativeEventFilter>
+#include <QEventLoop>
 #include <QGuiApplication>
-#include <QWidget>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QWindow>
 
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <xcb/xcb.h>
+#include <cerrno>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-// The end of the wait is marked in the event stream itself: a client
-// message sent to the window comes back behind every event the server made
-// before it handled the request, since X delivers one client's events in
-// the order it makes them. So everything in front of the marker was given
-// while the window waited (or in the moment before the server saw the
-// marker), and everything behind it afterwards. Comparing event times with
-// the server's time at the end of the wait would come to the same: the
-// server tells its time only in an event, which queues behind the very
-// input it is to judge.
+// The filter sits on the application, so it sees every event before any
+// window or widget does, and it does so on X11 and Wayland alike: the
+// platform plugins turn the display server's input into these events.
 
 namespace BlockedInput {
 
 namespace {
 
-constexpr char kMarkerName[] = "BEFTA_END_OF_WAIT";
-constexpr char kXInputName[] = "XInputExtension";
-
-// The XInput 2 event types of keys, buttons, motion and touch (XI2.h).
-constexpr std::uint16_t kXiKeyPress = 2;
-constexpr std::uint16_t kXiMotion = 6;
-constexpr std::uint16_t kXiTouchBegin = 18;
-constexpr std::uint16_t kXiTouchEnd = 20;
-
-bool isXInputInput(std::uint16_t type)
+bool isInput(QEvent::Type type)
 {
-    return (type >= kXiKeyPress && type <= kXiMotion)
-           || (type >= kXiTouchBegin && type <= kXiTouchEnd);
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::NativeGesture:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
 }
 
-class Marker : public QAbstractNativeEventFilter
+int waits = 0;
+
+class Dropper : public QObject
 {
 public:
-    explicit Marker(xcb_connection_t *connection) : m_connection(connection)
+    Dropper()
     {
-        const auto atomCookie =
-            xcb_intern_atom(m_connection, 0, sizeof kMarkerName - 1, kMarkerName);
-        const auto xinputCookie =
-            xcb_query_extension(m_connection, sizeof kXInputName - 1, kXInputName);
-        if (xcb_intern_atom_reply_t *reply =
-                xcb_intern_atom_reply(m_connection, atomCookie, nullptr)) {
-            m_atom = reply->atom;
-            std::free(reply);
-        }
-        if (xcb_query_extension_reply_t *reply =
-                xcb_query_extension_reply(m_connection, xinputCookie, nullptr)) {
-            if (reply->present)
-                m_xinputOpcode = reply->major_opcode;
-            std::free(reply);
-        }
+        ++waits;
+        qGuiApp->installEventFilter(this);
     }
-
-    void send(xcb_window_t window)
+    ~Dropper() override
     {
-        if (m_atom == XCB_ATOM_NONE)
-            return;
-        xcb_client_message_event_t message;
-        std::memset(&message, 0, sizeof message);
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = window;
-        message.type = m_atom;
-        // Only the newest marker ends the dropping, should waits follow
-        // each other before the first marker is back.
-        message.data.data32[0] = ++m_sent;
-        // With no event mask the server hands the message to the window's
-        // creator, which is this program.
-        xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
-                       reinterpret_cast<const char *>(&message));
-        xcb_flush(m_connection);
-        m_dropping = true;
+        --waits;
+        qGuiApp->removeEventFilter(this);
+        // Queued, so that the handler that waited ends first, as it would
+        // have had the request come after the wait.
+        for (const QPointer<QWindow> &window : m_closed)
+            if (window)
+                QMetaObject::invokeMethod(
+                    window, [closed = window.data()] { closed->close(); }, Qt::QueuedConnection);
     }
+    Dropper(const Dropper &) = delete;
+    Dropper &operator=(const Dropper &) = delete;
 
-    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override
     {
-        if (!m_dropping || type != "xcb_generic_event_t")
-            return false;
-        const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        switch (event->response_type & 0x7f) {
-        case XCB_KEY_PRESS:
-        case XCB_KEY_RELEASE:
-        case XCB_BUTTON_PRESS:
-        case XCB_BUTTON_RELEASE:
-        case XCB_MOTION_NOTIFY:
+        if (isInput(event->type()))
             return true;
-        case XCB_GE_GENERIC: {
-            const auto *generic = static_cast<const xcb_ge_generic_event_t *>(message);
-            return m_xinputOpcode != 0 && generic->extension == m_xinputOpcode
-                   && isXInputInput(generic->event_type);
-        }
-        case XCB_CLIENT_MESSAGE: {
-            const auto *client = static_cast<const xcb_client_message_event_t *>(message);
-            if (client->type != m_atom)
-                return false;
-            if (client->data.data32[0] == m_sent)
-                m_dropping = false;
+        // The window system's close request reaches the window before its
+        // widget.
+        if (event->type() == QEvent::Close && event->spontaneous()) {
+            if (auto *window = qobject_cast<QWindow *>(receiver);
+                window && !m_closed.contains(window))
+                m_closed.append(window);
             return true;
         }
-        default:
-            return false;
-        }
+        return false;
     }
 
 private:
-    xcb_connection_t *m_connection;
-    xcb_atom_t m_atom = XCB_ATOM_NONE;
-    std::uint8_t m_xinputOpcode = 0;
-    std::uint32_t m_sent = 0;
-    bool m_dropping = false;
+    QList<QPointer<QWindow>> m_closed;
 };
+
+int openPidfd(pid_t child) { return static_cast<int>(::syscall(SYS_pidfd_open, child, 0)); }
+
+// Reaps CHILD if it has ended (or waits until it has, with BLOCK); true
+// when nothing is left to wait for.
+bool reap(pid_t child, bool block)
+{
+    int status = 0;
+    pid_t result = 0;
+    do
+        result = ::waitpid(child, &status, block ? 0 : WNOHANG);
+    while (result < 0 && errno == EINTR);
+    return result != 0;
+}
+
+bool ended(pid_t child) { return reap(child, false); }
+
+// Runs LOOP until CHILD has ended. A pidfd turns readable when it ends; a
+// kernel without pidfds (before Linux 5.3) is asked every 50 ms.
+void runUntilEnded(QEventLoop &loop, pid_t child)
+{
+    const int pidfd = openPidfd(child);
+    if (pidfd >= 0) {
+        QSocketNotifier notifier(pidfd, QSocketNotifier::Read);
+        QObject::connect(&notifier, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+        loop.exec();
+        ::close(pidfd);
+        return;
+    }
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (ended(child))
+            loop.quit();
+    });
+    poll.start(50);
+    loop.exec();
+}
 
 } // namespace
 
-void dropQueued(QWidget &window)
+void waitFor(pid_t child)
 {
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return;
-    // Made once and never freed: the event filter must outlive every event
-    // that Qt still hands it while the program ends.
-    static Marker *const marker = [&] {
-        auto *made = new Marker(x11->connection());
-        qGuiApp->installNativeEventFilter(made);
-        return made;
-    }();
-    marker->send(static_cast<xcb_window_t>(window.window()->winId()));
+    const Dropper dropper;
+    QEventLoop loop;
+    if (!ended(child)) {
+        runUntilEnded(loop, child);
+        reap(child, true);
+    }
+    // Input the display server made before the child ended may still be on
+    // its way: sync() fetches it, and the filter drops it.
+    QGuiApplication::sync();
 }
+
+bool waiting() { return waits > 0; }
 
 } // namespace BlockedInput

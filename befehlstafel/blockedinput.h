@@ -3,16 +3,22 @@
 
 #pragma once
 
-class QWidget;
+#include <sys/types.h>
 
-// While a terminal runs, the main window waits for it and reacts to nothing.
-// X keeps the clicks and keys given meanwhile, though, and Qt would deliver
-// them once the wait returns: a second command would then start unasked.
+// While a terminal runs, the main window waits for it: only one command runs
+// at a time. It still answers the window manager's pings and repaints itself,
+// or the desktop would take it for hung and offer to kill it; but it takes no
+// input, and nothing given meanwhile is carried out afterwards.
 namespace BlockedInput {
 
-// Drops every mouse and key event of this program that the X server made
-// before this call; input made afterwards is delivered as usual. Called
-// right after a wait returns. On platforms other than X11 it does nothing.
-void dropQueued(QWidget &window);
+// Returns once CHILD has ended, and reaps it. Meanwhile the event loop runs,
+// and every input event to this program (pointer, keys, wheel, touch, tablet,
+// drops, input method) is dropped. A window closed meanwhile is closed once
+// CHILD has ended, after the caller has returned.
+void waitFor(pid_t child);
+
+// True while waitFor waits. A button pressed then without any input event,
+// as a screen reader's action presses it, must start nothing either.
+bool waiting();
 
 } // namespace BlockedInput

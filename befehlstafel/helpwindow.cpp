@@ -6,6 +6,7 @@
 #include "colours.h"
 #include "commandscript.h"
 #include "errorreport.h"
+#include "framecentring.h"
 #include "helptexts.h"
 #include "safefile.h"
 #include "uniquefd.h"
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QWindow>
 
 #include <unistd.h>
 
@@ -76,6 +78,13 @@ void TFormInfo::insertDesign()
 void TFormInfo::showEvent(QShowEvent *event)
 {
     insertDesign();
+    if (const QWidget *owner = parentWidget()) {
+        FrameCentring::overWindow(*this, *owner);
+        // Also where Qt would leave it out: the window manager then keeps
+        // the window over its owner and knows where it belongs.
+        if (windowHandle() && owner->windowHandle())
+            windowHandle()->setTransientParent(owner->windowHandle());
+    }
     QDialog::showEvent(event);
 }
 

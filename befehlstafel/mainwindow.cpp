@@ -11,6 +11,7 @@
 #include "commandscript.h"
 #include "dialogs.h"
 #include "errorreport.h"
+#include "framecentring.h"
 #include "helpwindow.h"
 #include "pathtrust.h"
 #include "pictures.h"
@@ -218,6 +219,8 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
     for (const auto &[button, handler] : wiring) {
         connect(button, &QAbstractButton::clicked, this,
                 [this, button = button, handler = handler] {
+                    if (BlockedInput::waiting())
+                        return;
                     Befta::runHandler([&] { (this->*handler)(button); });
                 });
     }
@@ -225,10 +228,7 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
 
 void TFormBefehlstafel::showCentred()
 {
-    if (const QScreen *current = screen()) {
-        const QRect area = current->availableGeometry();
-        move(area.center() - rect().center());
-    }
+    FrameCentring::onScreen(*this);
     show();
     // The first tab stop, not a panel: a screen reader then starts on a
     // control it can name.
@@ -320,8 +320,8 @@ void TFormBefehlstafel::SkriptAusfuehren()
         Commands::scriptCall(state.Modus, state.Befehl, state.PaketName, state.Zusatz));
     konsole.setOptions(Befta::ProcessLauncher::WaitOnExit);
     konsole.setWorkingFolder(folder.fd());
+    konsole.setWaiter(BlockedInput::waitFor);
     konsole.execute();
-    BlockedInput::dropQueued(*this);
 }
 
 void TFormBefehlstafel::SimpleCommand(const QString &mode, const QString &command)
@@ -359,8 +359,8 @@ void TFormBefehlstafel::BitBtnKonsoleClick(QObject *)
     Befta::ProcessLauncher konsole;
     konsole.setCommandLine(Commands::KonsoleCommand);
     konsole.setOptions(Befta::ProcessLauncher::WaitOnExit);
+    konsole.setWaiter(BlockedInput::waitFor);
     konsole.execute();
-    BlockedInput::dropQueued(*this);
 }
 
 void TFormBefehlstafel::BitBtnHilfeClick(QObject *) { SimpleCommand(u"0"_s, u"?"_s); }

@@ -52,7 +52,11 @@ public:
     {
         QInputDialog dialog(QApplication::activeWindow());
         dialog.setInputMode(QInputDialog::TextInput);
-        dialog.setWindowTitle(title);
+        // Qt never hands the display server an empty title: it puts the
+        // program's name in its place. A window manager shows one blank as
+        // no title (KWin trims it), and that reaches Wayland too; on X11 the
+        // title is emptied outright.
+        dialog.setWindowTitle(title.isEmpty() ? u" "_s : title);
         dialog.setLabelText(QString(prompt).replace(u'\r', u'\n'));
         if (auto *label = dialog.findChild<QLabel *>())
             label->setTextFormat(Qt::PlainText);

@@ -188,7 +188,10 @@ void ProcessLauncher::execute()
                 failedToFork();
             return; // posix_spawn has reaped the child that could not exec
         }
-        waitFor(child);
+        if (m_waiter)
+            m_waiter(child);
+        else
+            waitFor(child);
         return;
     }
 

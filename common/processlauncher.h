@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <sys/types.h>
 
 namespace Befta {
 
@@ -27,12 +28,17 @@ class ProcessLauncher
 {
 public:
     enum Option { NoOptions = 0, WaitOnExit = 1 };
+    // How a start with WaitOnExit waits: it returns once the child has ended,
+    // and reaps it. Without one this thread sleeps in waitpid; a program with
+    // windows passes one that keeps its event loop running meanwhile.
+    using Waiter = void (*)(pid_t child);
 
     void setCommandLine(std::string commandLine) { m_commandLine = std::move(commandLine); }
     const std::string &commandLine() const { return m_commandLine; }
     void setOptions(int options) { m_options = options; }
     int options() const { return m_options; }
     void setWorkingFolder(int fd) { m_workingFolder = fd; }
+    void setWaiter(Waiter waiter) { m_waiter = waiter; }
 
     void execute();
 
@@ -40,6 +46,7 @@ private:
     std::string m_commandLine;
     int m_options = NoOptions;
     int m_workingFolder = -1;
+    Waiter m_waiter = nullptr;
 };
 
 } // namespace Befta

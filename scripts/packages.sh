@@ -7,8 +7,8 @@
 source "${BASH_SOURCE[0]%/*}/../common/installhint.sh"
 
 # To build: compiler, CMake with Ninja, Qt 6 Widgets (its CMake files also
-# look for OpenGL), and libxcb, through which Befehlstafel drops input given
-# while it waited.
+# look for OpenGL), and libxcb, through which the prompts' titles are
+# emptied on X11.
 BEFTA_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev)
 # To run the tests: a virtual X server, a window manager, clicks and keys,
 # window and screen capture, private mount namespaces (unshare, setpriv) and
@@ -19,11 +19,15 @@ BEFTA_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libg
 # session), and the real sudo another one meets. The root start on a real
 # desktop adds KDE's kdesu, KWin with its usual window decoration, X cookies
 # and a D-Bus session; the one without kdesu adds pkexec and polkitd. What a
-# screen reader meets is read through the accessibility bus and pyatspi.
+# screen reader meets is read through the accessibility bus and pyatspi. The
+# Wayland session (tests/system/wayland.sh) adds KWin's Wayland compositor,
+# Xwayland, Qt's Wayland plugin, what its fake-input probe is built from, and
+# xhost, with which the root start's test lets root's window into Xwayland.
 BEFTA_TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick util-linux procps fonts-dejavu-core
     fonts-dejavu-extra desktop-file-utils appstream man-db groff-base bsdextrautils konsole sudo
     kde-cli-tools kwin-x11 kwin-style-breeze xauth dbus-daemon pkexec polkitd
-    at-spi2-core python3-pyatspi dbus-bin)
+    at-spi2-core python3-pyatspi dbus-bin
+    kwin-wayland xwayland qt6-wayland plasma-wayland-protocols libwayland-dev x11-xserver-utils)
 
 # To build and check the packages (scripts/dist, scripts/deb and their
 # tests): git for the tarball, Debian's package tools (dpkg-buildpackage
@@ -96,6 +100,9 @@ befta_package_facts() {
     qt6-wayland) probe='file /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so /usr/lib/qt6/plugins/platforms/libqwayland-generic.so' pisi=qt6-wayland ;;
     kwin-wayland) probe='command kwin_wayland' ;;
     xwayland) probe='command Xwayland' ;;
+    plasma-wayland-protocols) probe='file /usr/share/plasma-wayland-protocols/fake-input.xml' ;;
+    libwayland-dev) probe='command wayland-scanner' ;;
+    x11-xserver-utils) probe='command xhost' ;;
     xterm) probe='command xterm' ;;
     shellcheck) probe='command shellcheck' ;;
     debootstrap) probe='file /usr/sbin/debootstrap /usr/bin/debootstrap' ;;

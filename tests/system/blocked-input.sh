@@ -1,9 +1,11 @@
 #!/bin/bash
 # SPDX-FileCopyrightText: 2026 The Befehlstafel authors
 # SPDX-License-Identifier: GPL-3.0-or-later
-# While a terminal is open, Befehlstafel waits and reacts to nothing: a click
-# or a key given meanwhile must not run once the terminal is closed, though
-# X keeps it until then. A click given after that runs at once.
+# While a terminal is open, Befehlstafel waits and takes no input: a click or
+# a key given meanwhile must not run once the terminal is closed. A click
+# given after that runs at once. The window stays alive meanwhile: it answers
+# the window manager's ping, repaints what another window covered, and a
+# close request made meanwhile ends the program once the terminal is closed.
 #
 #   blocked-input.sh root|user
 source "${BASH_SOURCE[0]%/*}/lib.sh"
@@ -15,6 +17,8 @@ start_x
 export PATH="$STANDIN_DIR:/usr/bin:/bin" BEFTA_SCRIPT_PATH=$STANDIN_DIR
 # The stand-in terminal stays open until this file appears.
 export BEFTA_TERMINAL_HOLD=$BEFTA_LOG/closed
+# A failure leaves no held terminal behind.
+trap 'touch "$BEFTA_TERMINAL_HOLD"; befta_cleanup' EXIT
 start_as_user env LANG=en_US.UTF-8 "$PROGRAM_DIR/Befehlstafel"
 app=$BEFTA_STARTED
 win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
@@ -40,7 +44,21 @@ wait_record konsole "$(argv_line --noclose -e /tmp/./PiSi-Skript.sh 0 lr)"
 befta_has_child || fail "the terminal for lr is not open"
 click_control "$win" BitBtnLI
 key Tab space
-screenshot "$(artifact "blocked-input-$BEFTA_MODE.png")" "$win"
+# Alive while it waits: a real ping is answered, and the pixels under a
+# window laid over it and taken away again are drawn anew.
+"$BEFTA_WINDOW_PROBE" ping "$win" 10 >/dev/null || fail "the waiting window did not answer a ping"
+before=$(artifact "blocked-input-$BEFTA_MODE.png")
+after=$(artifact "blocked-input-uncovered-$BEFTA_MODE.png")
+# The pointer leaves the window first, so that no button under it lights up
+# in one picture and not in the other.
+xdotool mousemove 0 0
+sleep 0.5
+screenshot "$before" "$win"
+"$BEFTA_WINDOW_PROBE" cover "$win" 1
+sleep 1
+screenshot "$after" "$win"
+differing=$(compare -metric AE "$before" "$after" null: 2>&1) || true
+[[ $differing == 0 ]] || fail "the waiting window did not repaint what was covered: $differing pixels differ, see $after"
 close_terminal
 
 # Input made now runs at once; had the queued input run, its commands would
@@ -73,6 +91,15 @@ for id in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
     [[ $id == "$win" ]] || fail "a window other than the main window is open: $(xdotool getwindowname "$id")"
 done
 
+# Closed while a terminal is open, the window stays until the terminal is
+# closed; then the program ends.
+rm "$BEFTA_TERMINAL_HOLD"
+click_control "$win" BitBtnLR
+wait_until 30 befta_has_child || fail "the terminal for lr is not open"
 close_window "$win"
+sleep 1
+kill -0 "$app" 2>/dev/null || fail "Befehlstafel ended while its terminal was open"
+befta_hidden "$win" && fail "the window closed while its terminal was open"
+touch "$BEFTA_TERMINAL_HOLD"
 expect_ended "$app" Befehlstafel
 echo "blocked-input ($BEFTA_MODE): all checks passed"

@@ -201,9 +201,11 @@ pkexec_case() {
     [[ $(grep -v -e '^PWD=' -e '^SHLVL=' -e '^_=' "$out") == "$expected_env" ]] ||
         problem "the root shell's environment: $(cat "$out")"
 }
+# In a Wayland session root's program goes through Xwayland: the user's
+# runtime folder is not handed on.
 pkexec_case "pkexec with X11 and Wayland" \
-    "DISPLAY=:7 XAUTHORITY=/home/u/.Xauthority\ x WAYLAND_DISPLAY=wayland-1 XDG_RUNTIME_DIR=/run/user/5" \
-    $'DISPLAY=:7\nWAYLAND_DISPLAY=wayland-1\nXAUTHORITY=/home/u/.Xauthority x\nXDG_RUNTIME_DIR=/run/user/5' \
+    "DISPLAY=:7 XAUTHORITY=/home/u/.Xauthority\ x" \
+    $'DISPLAY=:7\nXAUTHORITY=/home/u/.Xauthority x' \
     DISPLAY=:7 "XAUTHORITY=/home/u/.Xauthority x" WAYLAND_DISPLAY=wayland-1 XDG_RUNTIME_DIR=/run/user/5 \
     HOSTILE=1 LD_PRELOAD=
 pkexec_case "pkexec without a display" "" "" -u DISPLAY -u XAUTHORITY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR

@@ -18,8 +18,15 @@
 # root with the command script and its arguments; after that konsole is
 # closed with its own shortcut the window takes clicks again; closing it ends
 # Rootschleuse with 0.
+#
+#   kdesu-real.sh [wayland]
+# With "wayland" the desktop is KWin's Wayland session (see wayland.sh) in
+# place of Xvfb and KWin on X11: the root Befehlstafel shows through
+# Xwayland there, as kdesu leaves it.
 source "${BASH_SOURCE[0]%/*}/lib.sh"
 source "${BASH_SOURCE[0]%/*}/befehlstafel-layout.sh"
+source "${BASH_SOURCE[0]%/*}/wayland.sh"
+session=${1:-x11}
 
 skip() { echo "skipped: $*"; exit 77; }
 [[ ${BEFTA_OUTER_UID:-$(machine_uid)} == 0 ]] || skip "only root can add a user and a root password in a namespace"
@@ -30,6 +37,10 @@ for need in "$kdesu:kde-cli-tools" /usr/bin/kwin_x11:kwin-x11 /usr/bin/konsole:k
     /usr/bin/xauth:xauth /usr/bin/dbus-run-session:dbus-daemon /usr/bin/su:util-linux /usr/bin/perl:perl-base; do
     [[ -x ${need%%:*} ]] || skip "${need%%:*} is missing (Debian: ${need#*:}, in scripts/packages.sh)"
 done
+if [[ $session == wayland ]]; then
+    wayland_require
+    [[ -x /usr/bin/xhost ]] || skip "/usr/bin/xhost is missing (Debian: x11-xserver-utils, in scripts/packages.sh)"
+fi
 
 PROGRAM_DIR=/mnt/befehlstafel
 ADAPTER_DIR=$PROGRAM_DIR/terminal
@@ -95,40 +106,68 @@ STANDIN
 chmod 755 /tmp/usr/upper/bin/pisi
 mount -t overlay befta-usr -o lowerdir=/usr,upperdir=/tmp/usr/upper,workdir=/tmp/usr/work /usr
 
-# --- X with a cookie, KWin, a D-Bus session ------------------------------------
-x=/tmp/befta-x
-mkdir -p "$x"
-cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
-: >"$x/server-auth"
-xauth -q -f "$x/server-auth" add :0 . "$cookie"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -auth "$x/server-auth" \
-    3>"$x/display" >"$x/xvfb.log" 2>&1 &
-BEFTA_PIDS+=($!)
-wait_until 30 test -s "$x/display" || fail "Xvfb did not start: $(<"$x/xvfb.log")"
-export DISPLAY=:$(<"$x/display") XAUTHORITY=$home/.Xauthority
-: >"$XAUTHORITY"
-xauth -q -f "$XAUTHORITY" add "$DISPLAY" . "$cookie"
-chown "$uid:$uid" "$XAUTHORITY"
-# Without the cookie the server turns clients away.
-! XAUTHORITY=/dev/null xdpyinfo >/dev/null 2>&1 || fail "the X server lets clients in without the cookie"
+# --- X with a cookie (or KWin's Wayland session), KWin, a D-Bus session -------
+if [[ $session != wayland ]]; then
+    x=/tmp/befta-x
+    mkdir -p "$x"
+    cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+    : >"$x/server-auth"
+    xauth -q -f "$x/server-auth" add :0 . "$cookie"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -auth "$x/server-auth" \
+        3>"$x/display" >"$x/xvfb.log" 2>&1 &
+    BEFTA_PIDS+=($!)
+    wait_until 30 test -s "$x/display" || fail "Xvfb did not start: $(<"$x/xvfb.log")"
+    export DISPLAY=:$(<"$x/display") XAUTHORITY=$home/.Xauthority
+    : >"$XAUTHORITY"
+    xauth -q -f "$XAUTHORITY" add "$DISPLAY" . "$cookie"
+    chown "$uid:$uid" "$XAUTHORITY"
+    # Without the cookie the server turns clients away.
+    ! XAUTHORITY=/dev/null xdpyinfo >/dev/null 2>&1 || fail "the X server lets clients in without the cookie"
 
+fi
 # as_desktop_user CMD...: CMD as the test user, in the background.
 as_desktop_user() {
-    env -i HOME="$home" USER="$user" LOGNAME="$user" SHELL=/bin/bash PATH=/usr/bin:/bin \
-        DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" XDG_RUNTIME_DIR=/tmp/runtime-desktop \
-        LANG=de_DE.UTF-8 KWIN_COMPOSE=N DBUS_SESSION_BUS_ADDRESS="$BEFTA_BUS" \
-        setpriv --reuid="$uid" --regid="$uid" --init-groups --inh-caps=-all -- "$@" &
+    local -a vars=(HOME="$home" USER="$user" LOGNAME="$user" SHELL=/bin/bash PATH=/usr/bin:/bin
+        XDG_RUNTIME_DIR=/tmp/runtime-desktop LANG=de_DE.UTF-8 KWIN_COMPOSE=N)
+    [[ -z ${DISPLAY-} ]] || vars+=(DISPLAY="$DISPLAY")
+    [[ -z ${XAUTHORITY-} ]] || vars+=(XAUTHORITY="$XAUTHORITY")
+    [[ -z ${BEFTA_BUS-} ]] || vars+=(DBUS_SESSION_BUS_ADDRESS="$BEFTA_BUS")
+    # Once KWin's Wayland session is up: its socket by name in the runtime
+    # folder, as a login has it.
+    [[ -z ${BEFTA_XWAYLAND_DISPLAY-} ]] ||
+        vars+=(WAYLAND_DISPLAY=befta-wayland XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE)
+    env -i "${vars[@]}" setpriv --reuid="$uid" --regid="$uid" --init-groups --inh-caps=-all -- "$@" &
     BEFTA_STARTED=$!
     BEFTA_PIDS+=("$BEFTA_STARTED")
 }
 # One session bus for the whole desktop, like a login's.
 BEFTA_BUS=
-as_desktop_user dbus-run-session -- /bin/bash -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >/tmp/runtime-desktop/bus; exec sleep 600'
-wait_until 30 test -s /tmp/runtime-desktop/bus || fail "no D-Bus session"
-BEFTA_BUS=$(</tmp/runtime-desktop/bus)
-as_desktop_user kwin_x11 --replace
-kwin=$BEFTA_STARTED
-wait_until 60 befta_wm_running || fail "KWin did not start"
+if [[ $session != wayland ]]; then
+    as_desktop_user dbus-run-session -- /bin/bash -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >/tmp/runtime-desktop/bus; exec sleep 600'
+    wait_until 30 test -s /tmp/runtime-desktop/bus || fail "no D-Bus session"
+    BEFTA_BUS=$(</tmp/runtime-desktop/bus)
+fi
+if [[ $session == wayland ]]; then
+    # wayland.sh runs the session's programs as the desktop user, on this bus.
+    start_as_user() { as_desktop_user "$@"; }
+    run_as_user() {
+        env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY="${DISPLAY-}" XDG_RUNTIME_DIR=/tmp/runtime-desktop \
+            WAYLAND_DISPLAY="${WAYLAND_DISPLAY-}" DBUS_SESSION_BUS_ADDRESS="$BEFTA_BUS" \
+            setpriv --reuid="$uid" --regid="$uid" --init-groups --inh-caps=-all -- "$@"
+    }
+    BEFTA_WAYLAND_UID=$uid BEFTA_WAYLAND_RUNTIME=/tmp/runtime-desktop
+    BEFTA_BUS=unix:path=$BEFTA_WAYLAND/bus
+    start_wayland
+    # Xwayland lets in the desktop user's clients only; root's, as the
+    # session's Xauthority cookie would, and the test's own tools.
+    run_as_user xhost +si:localuser:root >/dev/null
+else
+    as_desktop_user kwin_x11 --replace
+    wait_until 60 befta_wm_running || fail "KWin did not start"
+fi
+
+# shot NAME: a picture of the screen; Xwayland's rootless screen may refuse.
+shot() { screenshot "$(artifact "kdesu-real-$session-$1.png")" || [[ $session == wayland ]]; }
 
 kdesu_dialog() {
     local id
@@ -151,14 +190,14 @@ as_desktop_user "$PROGRAM_DIR/Rootschleuse"
 rs=$BEFTA_STARTED
 dialog=$(kdesu_dialog)
 sleep 1
-screenshot "$(artifact kdesu-real-dialog.png)"
+shot dialog
 focus_window "$dialog"
 type_text "falsch"
 key Return
 # kdesu says so and asks again, in the same dialog.
 sleep 4
 kill -0 "$rs" 2>/dev/null || fail "Rootschleuse ended after a wrong password"
-screenshot "$(artifact kdesu-real-wrong-password.png)"
+shot wrong-password
 focus_window "$dialog"
 key Escape
 expect_ended "$rs" "Rootschleuse after Cancel" 30
@@ -182,14 +221,20 @@ client_size() { xwininfo -id "$win" | awk '/Width:/ { w = $2 } /Height:/ { h = $
 [[ $(client_size) == 838x467 ]] || fail "the client size is $(client_size)"
 allowed=$(xprop -id "$win" _NET_WM_ALLOWED_ACTIONS)
 [[ $allowed != *MAXIMIZE* ]] || fail "KWin offers to maximise: $allowed"
-# A double click on the title bar, KWin's way to maximise.
 read -r _ right top _ < <(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
 read -r wx wy < <(xwininfo -id "$win" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x, y }')
-xdotool mousemove $((wx + 419)) $((wy - top / 2)) click --repeat 2 --delay 80 1
+if [[ $session == wayland ]]; then
+    # KWin draws the title bar itself there, out of reach of X input: it is
+    # asked through a script.
+    kwin_script 'for (const w of windows()) if (w.pid == '"$app"') w.setMaximize(true, true);' >/dev/null
+else
+    # A double click on the title bar, KWin's way to maximise.
+    xdotool mousemove $((wx + 419)) $((wy - top / 2)) click --repeat 2 --delay 80 1
+fi
 sleep 1
 [[ $(client_size) == 838x467 ]] || fail "the window was maximised to $(client_size)"
 [[ $(xprop -id "$win" _NET_WM_STATE) != *MAXIMIZED* ]] || fail "the window is marked maximised"
-screenshot "$(artifact kdesu-real-befehlstafel.png)"
+shot befehlstafel
 
 konsole_windows() { xdotool search --onlyvisible --class '^konsole$' 2>/dev/null || true; }
 konsole_open() { [[ -n $(konsole_windows) ]]; }
@@ -213,7 +258,7 @@ open_konsole() {
 }
 open_konsole
 wait_record pisi '0 li'
-screenshot "$(artifact kdesu-real-konsole.png)"
+shot konsole
 focus_window "$konsole_window"
 key ctrl+shift+q
 wait_gone "$konsole_window"
@@ -231,7 +276,11 @@ wait_gone "$konsole_window"
 # With the mouse on the title bar's close button, the rightmost one, about as
 # wide as the bar is high: KWin takes Alt+F4 through kglobalaccel, which
 # Debian 13 installs only with Plasma.
-xdotool mousemove $((wx + 838 + right - top / 2)) $((wy - top / 2)) click 1
+if [[ $session == wayland ]]; then
+    kwin_script 'for (const w of windows()) if (w.pid == '"$app"') w.closeWindow();' >/dev/null
+else
+    xdotool mousemove $((wx + 838 + right - top / 2)) $((wy - top / 2)) click 1
+fi
 expect_ended "$rs" Rootschleuse 30
 [[ -z $(root_programs) ]] || fail "Befehlstafel still runs as root"
-echo "kdesu-real: all checks passed"
+echo "kdesu-real ($session): all checks passed"

@@ -12,6 +12,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -330,15 +331,28 @@ private Q_SLOTS:
         QCOMPARE(form->EditPaketName->text(), fieldAfter);
     }
 
-    // The launch waits until the terminal has ended.
+    // The launch waits until the terminal has ended. A button pressed
+    // meanwhile without any input event, as a screen reader's action does,
+    // starts nothing, then or later.
     void launchWaits()
     {
-        StandIn konsole(u"konsole"_s, "sleep 0.3; : > /tmp/standins/ended");
+        StandIn konsole(u"konsole"_s, "sleep 0.5; : > /tmp/standins/ended");
         konsole.clear();
         QFile::remove(u"/tmp/standins/ended"_s);
         FakeDialogs fake;
+        bool pressed = false;
+        QTimer::singleShot(100, form, [&] {
+            form->BitBtnLU->click();
+            form->SpeedButtonEnglisch->click();
+            pressed = true;
+        });
         form->BitBtnLI->click();
         QVERIFY(QFile::exists(u"/tmp/standins/ended"_s));
+        QVERIFY2(pressed, "the event loop did not run while waiting");
+        QCoreApplication::processEvents();
+        QCOMPARE(konsole.calls(), (QList<QStringList>{scriptCall({u"0"_s, u"li"_s})}));
+        QCOMPARE(form->state.Sprache, "de");
+        QCOMPARE(form->BitBtnLI->text(), u"Installierte Pakete"_s);
     }
 
     // /tmp may lose its sticky bit after the start: then another user could

@@ -1,0 +1,217 @@
+// SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The wait for a terminal: the event loop runs on (timers fire, widgets
+// repaint), input given meanwhile is dropped and never delivered afterwards,
+// a close request is carried out once the wait is over, and the child is
+// reaped.
+#include "blockedinput.h"
+
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+
+#include <cerrno>
+#include <cstddef>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+// A child that runs until its standard input is closed: the test decides
+// when the terminal ends, not a clock.
+class Child
+{
+public:
+    Child()
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            qFatal("no pipe");
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        ::posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+        ::posix_spawn_file_actions_addclose(&actions, fds[1]);
+        char sh[] = "/bin/sh", dashC[] = "-c", script[] = "read line; exit 0";
+        char *argv[] = {sh, dashC, script, nullptr};
+        if (::posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ) != 0)
+            qFatal("no child");
+        ::posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[0]);
+        m_input = fds[1];
+    }
+    ~Child() { end(); }
+    Child(const Child &) = delete;
+    Child &operator=(const Child &) = delete;
+
+    void end()
+    {
+        if (m_input >= 0)
+            ::close(m_input);
+        m_input = -1;
+    }
+    bool reaped() const { return ::waitpid(pid, nullptr, WNOHANG) == -1 && errno == ECHILD; }
+
+    pid_t pid = 0;
+
+private:
+    int m_input = -1;
+};
+
+class CountingButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        ++paints;
+        QPushButton::paintEvent(event);
+    }
+};
+
+#if defined(__x86_64__)
+constexpr unsigned kAuditArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr unsigned kAuditArch = AUDIT_ARCH_AARCH64;
+#else
+constexpr unsigned kAuditArch = 0;
+#endif
+
+// A kernel before Linux 5.3, or a container that refuses the call: no
+// pidfds, for this thread and from now on.
+bool refusePidfds()
+{
+    if (kAuditArch == 0)
+        return false;
+    sock_filter code[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_pidfd_open, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(code)), code};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+           && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+} // namespace
+
+class TestBlockedInput : public QObject
+{
+    Q_OBJECT
+
+private:
+    CountingButton *button = nullptr;
+    int clicks = 0;
+
+    // Runs STEP inside the wait, then ends the child.
+    void waitWhile(Child &child, const std::function<void()> &step)
+    {
+        bool ran = false;
+        QTimer::singleShot(50, [&] {
+            step();
+            ran = true;
+            child.end();
+        });
+        BlockedInput::waitFor(child.pid);
+        QVERIFY2(ran, "the event loop did not run while waiting");
+        QVERIFY(child.reaped());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        button = new CountingButton(QStringLiteral("Info"));
+        button->resize(200, 40);
+        clicks = 0;
+        connect(button, &QPushButton::clicked, this, [this] { ++clicks; });
+        button->show();
+        QVERIFY(QTest::qWaitForWindowExposed(button));
+    }
+    void cleanup()
+    {
+        delete button;
+        button = nullptr;
+    }
+
+    void inputDroppedAndNeverDeliveredLater()
+    {
+        Child child;
+        waitWhile(child, [this] {
+            QTest::mouseClick(button, Qt::LeftButton);
+            QTest::mouseDClick(button, Qt::LeftButton);
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Space);
+            QWheelEvent wheel({10, 10}, button->mapToGlobal(QPointF(10, 10)), {}, {0, 120},
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(button, &wheel);
+        });
+        QCoreApplication::processEvents();
+        QCOMPARE(clicks, 0);
+        // After the wait, input is taken again.
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(clicks, 1);
+    }
+
+    void repaintsWhileWaiting()
+    {
+        Child child;
+        int paintsBefore = 0;
+        waitWhile(child, [&] {
+            paintsBefore = button->paints;
+            button->repaint();
+        });
+        QVERIFY(button->paints > paintsBefore);
+    }
+
+    void closeRequestCarriedOutAfterTheWait()
+    {
+        Child child;
+        waitWhile(child, [this] { button->windowHandle()->close(); });
+        QVERIFY2(button->isVisible(), "closed while the terminal was open");
+        QTRY_VERIFY(!button->isVisible());
+    }
+
+    void childEndedBeforeTheWait()
+    {
+        Child child;
+        child.end();
+        // Ended, not reaped: the wait must still return and reap it.
+        QTRY_VERIFY(
+            ::waitid(P_PID, static_cast<id_t>(child.pid), nullptr, WEXITED | WNOHANG | WNOWAIT)
+            == 0);
+        BlockedInput::waitFor(child.pid);
+        QVERIFY(child.reaped());
+    }
+
+    // Last: the filter stays for the rest of the run.
+    void withoutPidfdsTheSameWait()
+    {
+        if (!refusePidfds())
+            QSKIP("cannot set a seccomp filter here");
+        QCOMPARE(::syscall(SYS_pidfd_open, ::getpid(), 0), -1L);
+        Child child;
+        waitWhile(child, [this] { QTest::mouseClick(button, Qt::LeftButton); });
+        QCoreApplication::processEvents();
+        QCOMPARE(clicks, 0);
+    }
+};
+
+QTEST_MAIN(TestBlockedInput)
+#include "test_blockedinput.moc"
