@@ -101,7 +101,7 @@ befta_package_facts() {
     kwin-wayland) probe='command kwin_wayland' ;;
     xwayland) probe='command Xwayland' ;;
     plasma-wayland-protocols) probe='file /usr/share/plasma-wayland-protocols/fake-input.xml' ;;
-    libwayland-dev) probe='command wayland-scanner' ;;
+    libwayland-dev) probe='file /usr/lib/*/pkgconfig/wayland-client.pc /usr/lib*/pkgconfig/wayland-client.pc /usr/share/pkgconfig/wayland-client.pc' ;;
     x11-xserver-utils) probe='command xhost' ;;
     xterm) probe='command xterm' ;;
     shellcheck) probe='command shellcheck' ;;
