@@ -44,7 +44,9 @@ open_konsole() {
     [[ $(ps -o uid= -p "$pid" | tr -d ' ') == "$(user_uid)" ]] || fail "konsole runs as uid $(ps -o uid= -p "$pid")"
     local -a argv
     mapfile -d '' argv <"/proc/$pid/cmdline"
-    [[ "${argv[*]:1}" == *"--noclose -e /tmp/./PiSi-Skript.sh 0 li" ]] || fail "konsole runs: ${argv[*]}"
+    # The adapter hands on the command script's private, empty folder.
+    [[ "${argv[*]:1}" == *"--noclose --workdir /tmp/befehlstafel-terminal."??????" -e /tmp/./PiSi-Skript.sh 0 li" ]] ||
+        fail "konsole runs: ${argv[*]}"
 }
 close_konsole() {
     kwin_script 'for (const w of windows()) if (w.pid == '"$pid"') w.closeWindow();' >/dev/null
