@@ -131,11 +131,10 @@ void MarkerReader::feed(std::string_view chunk)
 
 ReadResult readMarker(const char *path)
 {
-    const int fd = Befta::openRegularForReading(path);
-    if (fd < 0)
+    const Befta::UniqueFd fd = Befta::openRegularForReading(path);
+    if (!fd.valid())
         return {};
-    const Befta::UniqueFd closer(fd);
-    return {true, readMarker(fd, path)};
+    return {true, readMarker(fd.get(), path)};
 }
 
 std::optional<std::string> readMarker(int fd, const char *path)

@@ -96,12 +96,11 @@ void TFormInfo::FormActivate(QObject *)
     {
         // Tried at every activation; after one failure the script is no
         // longer read in this run, so the language of that moment stays.
-        const int fd = Befta::openRegularForReading(Befehlsskript::Path);
-        const Befta::UniqueFd closer(fd);
-        if (fd < 0)
+        const Befta::UniqueFd fd = Befta::openRegularForReading(Befehlsskript::Path);
+        if (!fd.valid())
             HilfeStatus = "..";
         if (HilfeStatus != "..") {
-            if (const auto code = Befehlsskript::readMarker(fd, Befehlsskript::Path))
+            if (const auto code = Befehlsskript::readMarker(fd.get(), Befehlsskript::Path))
                 HilfeSprache = *code;
         }
     }

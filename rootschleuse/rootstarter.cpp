@@ -51,15 +51,15 @@ void TFormKDESU::FormCreate(QObject *)
     // good order could be swapped before the terminal runs it.
     if (!Befta::holdingFolderIsSafe(Startskript::Path))
         cannotCreate();
-    const int fd = Startskript::openExisting(Startskript::Path);
-    Vorhanden = fd >= 0;
+    Befta::UniqueFd fd = Startskript::openExisting(Startskript::Path);
+    Vorhanden = fd.valid();
     // Only the program's own eleven lines are kept, and only when the
     // program they name is still no one else's to replace (one run by root
     // from another user's folder, say); anything else is written anew with
     // this program's folder.
     if (Vorhanden) {
-        const auto program = Startskript::namedProgram(fd);
-        ::close(fd);
+        const auto program = Startskript::namedProgram(fd.get());
+        fd.close();
         Vorhanden = program && !Befta::othersCanChange(*program, ::geteuid());
     }
     if (!Vorhanden && !Befta::replaceFile(Startskript::Path, Startskript::text(folder)))

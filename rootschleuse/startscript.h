@@ -4,6 +4,7 @@
 #pragma once
 
 #include "installhint.h"
+#include "uniquefd.h"
 
 #include <optional>
 #include <string>
@@ -49,11 +50,11 @@ std::string text(std::string_view folder);
 // block, and the descriptor is checked again, so an entry swapped in between
 // does not pass. A file of the user's own that lacks execute bits is
 // replaced by a copy of its text made anew 0755, so it is executable before
-// it runs; the descriptor still reads the same text (-1 when the copy cannot
-// be made; a failed write throws, see Befta::replaceFile).
-// Returns a descriptor to read the script, or -1 when it has to be written
+// it runs; the descriptor still reads the same text (none when the copy
+// cannot be made; a failed write throws, see Befta::replaceFile).
+// Returns a descriptor to read the script, or none when it has to be written
 // anew.
-int openExisting(const char *path);
+Befta::UniqueFd openExisting(const char *path);
 
 // The program that line 10 of the script open at FD names: the word after
 // "exec ", unquoted as shellWord writes it. Nothing unless the script is

@@ -228,18 +228,17 @@ private Q_SLOTS:
         const ino_t other = Files::entry("/tmp/rs-anderes").st_ino;
         if (swap)
             g_afterLstat = [path] { ::rename("/tmp/rs-anderes", path); };
-        const int fd = Startskript::openExisting(path);
+        const Befta::UniqueFd fd = Startskript::openExisting(path);
         QVERIFY2(!g_afterLstat, "the swap never ran");
         g_afterLstat = nullptr;
         QCOMPARE(Files::entry(path).st_ino, swap ? other : checked);
         if (swap) {
-            QCOMPARE(fd, -1);
+            QVERIFY(!fd.valid());
             return;
         }
-        QVERIFY(fd >= 0);
+        QVERIFY(fd.valid());
         struct stat opened = {};
-        QCOMPARE(::fstat(fd, &opened), 0);
-        ::close(fd);
+        QCOMPARE(::fstat(fd.get(), &opened), 0);
         QCOMPARE(opened.st_ino, checked);
     }
 
@@ -259,8 +258,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, folder);
         QFETCH(QByteArray, word);
-        const QByteArray text =
-            b(Startskript::kdesuMissingMessage(folder.toStdString(), {}, InstallHint::System::Debian));
+        const QByteArray text = b(Startskript::kdesuMissingMessage(folder.toStdString(), {},
+                                                                   InstallHint::System::Debian));
         for (const QByteArray &part :
              {QByteArray("/usr/lib/kde4/libexec/kdesu"), QByteArray("kde-cli-tools"),
               QByteArray("package pkexec"), QByteArray("Paket pkexec"),
