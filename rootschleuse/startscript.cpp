@@ -3,9 +3,11 @@
 
 #include "startscript.h"
 
+#include "kde4link.h"
 #include "pathtrust.h"
 #include "safefile.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -57,9 +59,16 @@ std::string kdesuMissingMessage(std::string_view folder,
     if (!Befta::isPlainShellWord(adapter))
         adapter = shellWord(adapter);
     const std::string kdesu = KdesuPath;
-    const std::string commands = "    sudo mkdir -p /usr/lib/kde4/libexec\n"
-                                 "    sudo ln -sf "
-                                 + adapter + " " + kdesu + "\n";
+    // The install note's commands, each indented and run through sudo.
+    std::string commands;
+    for (std::string_view rest = Kde4Link::Commands; !rest.empty();) {
+        const std::size_t next = std::min(rest.find('\n'), rest.size() - 1) + 1;
+        commands += "    sudo ";
+        commands += rest.substr(0, next);
+        rest.remove_prefix(next);
+    }
+    const std::string_view placeholder = Kde4Link::AdapterPlaceholder;
+    commands.replace(commands.find(placeholder), placeholder.size(), adapter);
     const std::string install = InstallHint::commands(system, "kde-cli-tools", "kde-cli-tools");
     const std::string untrustedDe =
         untrusted ? " Was dort liegt, wird nicht gestartet: nicht nur root kann " + *untrusted
