@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -40,16 +41,28 @@ void handOn(QtMessageHandler to, const std::vector<Held> &messages)
            h.text);
 }
 
+// NAME=VALUE, or that NAME is not set.
+std::string variable(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value && *value ? std::string(name) + '=' + value : std::string(name) + " is not set";
+}
+
 void handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg && text.contains(QLatin1StringView("platform plugin"))) {
-        const char *display = std::getenv("DISPLAY");
-        if (display && *display)
-            std::fprintf(stderr, "%s: no display could be opened at DISPLAY=%s\n", guardedProgram,
-                         display);
-        else
-            std::fprintf(stderr, "%s: no display could be opened: DISPLAY is not set\n",
-                         guardedProgram);
+        // Qt's own reason is in what it said before: the display that could
+        // not be reached, a plugin that is missing, a lack of descriptors.
+        QStringList reasons;
+        for (const Held &h : held) {
+            if (h.category.starts_with("qt.qpa"))
+                reasons << h.text.trimmed();
+        }
+        if (reasons.isEmpty())
+            reasons << text.trimmed();
+        std::fprintf(stderr, "%s: no window could be opened (%s, %s): %s\n", guardedProgram,
+                     variable("DISPLAY").c_str(), variable("WAYLAND_DISPLAY").c_str(),
+                     reasons.join(QLatin1StringView("; ")).toLocal8Bit().constData());
         std::fflush(stderr);
         ::_exit(1);
     }
