@@ -13,6 +13,7 @@
 #include "helpwindow.h"
 #include "pictures.h"
 #include "processlauncher.h"
+#include "qttranslation.h"
 #include "safefile.h"
 #include "widgets/panel.h"
 #include "widgets/speedbutton.h"
@@ -260,7 +261,11 @@ void TFormBefehlstafel::SkriptSchreiben(QObject *)
     state.SpracheAlt = state.Sprache;
 }
 
-void TFormBefehlstafel::CaptionsApply() { Captions::apply(*this, state.Sprache); }
+void TFormBefehlstafel::CaptionsApply()
+{
+    QtTranslation::use(state.Sprache);
+    Captions::apply(*this, state.Sprache);
+}
 
 void TFormBefehlstafel::SpeedButtonDeutschClick(QObject *sender)
 {
