@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Befehlsskript {
@@ -155,6 +156,38 @@ std::optional<std::string> readMarker(int fd, const char *path)
         reader.feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
     }
     return reader.code();
+}
+
+std::optional<std::string> rootsScriptLanguage(const char *path)
+{
+    if (!Befta::holdingFolderIsSafe(path))
+        return std::nullopt;
+    const int fd = Befta::openRegularForReading(path);
+    if (fd < 0)
+        return std::nullopt;
+    const Befta::UniqueFd closer(fd);
+    // Checked on the descriptor that is read, so that no swap comes between.
+    struct stat status;
+    const std::size_t size = text("de").size();
+    if (::fstat(fd, &status) != 0 || status.st_uid != 0 || status.st_nlink != 1
+        || (status.st_mode & 07777) != 0755 || std::size_t(status.st_size) != size)
+        return std::nullopt;
+    std::string content(size + 1, '\0');
+    std::size_t got = 0;
+    while (got < content.size()) {
+        const ssize_t n = ::read(fd, content.data() + got, content.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += std::size_t(n);
+    }
+    content.resize(got);
+    for (const char *language : {"de", "en", "nl"}) {
+        if (content == text(language))
+            return language;
+    }
+    return std::nullopt;
 }
 
 std::string languageFromEnvironment()

@@ -246,6 +246,10 @@ void TFormBefehlstafel::SkriptSchreiben(QObject *)
         // goes on reading its own copy.
         const int fd = Befta::createAnew(Path);
         if (fd < 0) {
+            if (const auto stored = rootsScriptLanguage(Path)) {
+                UseRootsScript(*stored);
+                return;
+            }
             Befta::dialogs().showMessage(
                 u"PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s);
             Befta::dialogs().endProgram();
@@ -257,6 +261,22 @@ void TFormBefehlstafel::SkriptSchreiben(QObject *)
         Befta::ProcessLauncher permissions;
         permissions.setCommandLine(Commands::permissionCommand(Path));
         permissions.execute();
+    }
+    state.SpracheAlt = state.Sprache;
+}
+
+void TFormBefehlstafel::UseRootsScript(const std::string &stored)
+{
+    // Root's script runs as it is. At start its language counts; a flag
+    // switch to another one cannot be stored, which the user is told, and
+    // OK goes on in the new language.
+    const bool starting = state.SpracheAlt == "ge" || state.SpracheAlt == "..";
+    if (starting || state.Sprache == "ge" || state.Sprache == stored) {
+        state.Sprache = stored;
+    } else if (!Befta::dialogs().reportError(
+                   u"Cannot store the language in \"%1\": the file belongs to root, and only "
+                   "root can replace it (sudo rm %1)."_s.arg(QLatin1StringView(Befehlsskript::Path)))) {
+        Befta::dialogs().endProgram();
     }
     state.SpracheAlt = state.Sprache;
 }
