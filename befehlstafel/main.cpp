@@ -7,6 +7,7 @@
 #include "helpwindow.h"
 #include "mainwindow.h"
 #include "pictures.h"
+#include "privatebus.h"
 #include "programinfo.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
             "terminal window.\n"))
         return *answered;
     Befta::useBundledTerminal();
+    const Befta::PrivateBus bus("Befehlstafel");
     Befta::DisplayGuard displayGuard("Befehlstafel");
     QApplication application(argc, argv);
     displayGuard.release();

@@ -4,6 +4,7 @@
 #include "bundledterminal.h"
 #include "displayguard.h"
 #include "errorreport.h"
+#include "privatebus.h"
 #include "programinfo.h"
 #include "rootstarter.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
             "Starts Befehlstafel with root rights, through kdesu.\n"))
         return *answered;
     Befta::useBundledTerminal();
+    const Befta::PrivateBus bus("Rootschleuse");
     Befta::DisplayGuard displayGuard("Rootschleuse");
     QApplication application(argc, argv);
     displayGuard.release();
