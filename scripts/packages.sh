@@ -16,10 +16,15 @@ BEFTA_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libg
 # that one whole-program test runs behind the adapter (it needs no D-Bus
 # session), and the real sudo another one meets. The root start on a real
 # desktop adds KDE's kdesu, KWin with its usual window decoration, X cookies
-# and a D-Bus session; the one without kdesu adds pkexec and polkitd.
+# and a D-Bus session; the one without kdesu adds pkexec and polkitd. The
+# buttons' translations are Qt's own. dbus-x11 (libdbus's autolaunch) and
+# at-spi2-core come with a Plasma desktop: with them the suite runs on a
+# machine like a user's, where a program without a bus of its own would have
+# one autolaunched for the whole X session.
 BEFTA_TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick util-linux procps fonts-dejavu-core
     fonts-dejavu-extra desktop-file-utils appstream man-db groff-base bsdextrautils konsole sudo
-    kde-cli-tools kwin-x11 kwin-style-breeze xauth dbus-daemon pkexec polkitd)
+    kde-cli-tools kwin-x11 kwin-style-breeze xauth dbus-daemon pkexec polkitd qt6-translations-l10n
+    dbus-x11 at-spi2-core)
 
 # To build and check the packages (scripts/dist, scripts/deb and their
 # tests): git for the tarball, Debian's package tools (dpkg-buildpackage
