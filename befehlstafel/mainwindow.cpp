@@ -275,7 +275,8 @@ void TFormBefehlstafel::UseRootsScript(const std::string &stored)
         state.Sprache = stored;
     } else if (!Befta::dialogs().reportError(
                    u"Cannot store the language in \"%1\": the file belongs to root, and only "
-                   "root can replace it (sudo rm %1)."_s.arg(QLatin1StringView(Befehlsskript::Path)))) {
+                   "root can replace it (sudo rm %1)."_s.arg(
+                       QLatin1StringView(Befehlsskript::Path)))) {
         Befta::dialogs().endProgram();
     }
     state.SpracheAlt = state.Sprache;

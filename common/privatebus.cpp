@@ -145,8 +145,7 @@ std::string readAddress(int fd)
     if (configCopy < 0 || addressCopy < 0 || ::dup2(configCopy, ConfigFd) < 0
         || ::dup2(addressCopy, AddressFd) < 0)
         ::_exit(127);
-    const std::string configArgument =
-        "--config-file=/proc/self/fd/" + std::to_string(ConfigFd);
+    const std::string configArgument = "--config-file=/proc/self/fd/" + std::to_string(ConfigFd);
     const std::string addressArgument = "--print-address=" + std::to_string(AddressFd);
     // Its notes go to the system log, not into the program's stderr: as
     // root without CAP_SYS_RESOURCE (in a container, say) it notes that it
@@ -206,8 +205,7 @@ void PrivateBus::stop()
     if (m_pid < 0)
         return;
     ::kill(m_pid, SIGTERM);
-    while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {}
     m_pid = -1;
 }
 

@@ -12,10 +12,20 @@ namespace {
 
 // The options of QGuiApplication and QApplication that take the next
 // argument as their value; Qt accepts them with one dash or two.
-constexpr std::string_view ValueOptions[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
-    "qwindowicon", "qwindowtitle", "display", "geometry", "title", "name", "style",
-    "stylesheet", "session"};
+constexpr std::string_view ValueOptions[] = {"platform",
+                                             "platformpluginpath",
+                                             "platformtheme",
+                                             "plugin",
+                                             "qwindowgeometry",
+                                             "qwindowicon",
+                                             "qwindowtitle",
+                                             "display",
+                                             "geometry",
+                                             "title",
+                                             "name",
+                                             "style",
+                                             "stylesheet",
+                                             "session"};
 
 bool takesValue(std::string_view argument)
 {
@@ -48,8 +58,7 @@ Request request(int argc, const char *const *argv)
     return Request::None;
 }
 
-std::optional<int> answer(int argc, const char *const *argv, const char *program,
-                          const char *usage)
+std::optional<int> answer(int argc, const char *const *argv, const char *program, const char *usage)
 {
     int printed = 0;
     switch (request(argc, argv)) {
@@ -60,11 +69,11 @@ std::optional<int> answer(int argc, const char *const *argv, const char *program
         break;
     case Request::Help:
         printed = std::printf("%s\n"
-                    "  --help     show this help and end\n"
-                    "  --version  show the version and end\n"
-                    "\n"
-                    "Qt's standard options, such as -platform, are read by Qt.\n",
-                    usage);
+                              "  --help     show this help and end\n"
+                              "  --version  show the version and end\n"
+                              "\n"
+                              "Qt's standard options, such as -platform, are read by Qt.\n",
+                              usage);
         break;
     }
     if (printed < 0 || std::fflush(stdout) != 0) {

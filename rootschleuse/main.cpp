@@ -16,10 +16,10 @@ using namespace Qt::Literals::StringLiterals;
 
 int main(int argc, char *argv[])
 {
-    if (const auto answered = Befta::ProgramInfo::answer(
-            argc, argv, "Rootschleuse",
-            "Usage: Rootschleuse [Qt options]\n"
-            "Starts Befehlstafel with root rights, through kdesu.\n"))
+    if (const auto answered =
+            Befta::ProgramInfo::answer(argc, argv, "Rootschleuse",
+                                       "Usage: Rootschleuse [Qt options]\n"
+                                       "Starts Befehlstafel with root rights, through kdesu.\n"))
         return *answered;
     Befta::useBundledTerminal();
     const Befta::PrivateBus bus("Rootschleuse");

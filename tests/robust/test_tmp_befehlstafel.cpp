@@ -98,9 +98,10 @@ private Q_SLOTS:
             }
             if (!goOn)
                 return found | Ended;
-            const QString report = u"error||Cannot store the language in \"/tmp/PiSi-Skript.sh\": the "
-                                   "file belongs to root, and only root can replace it (sudo rm "
-                                   "/tmp/PiSi-Skript.sh)."_s;
+            const QString report =
+                u"error||Cannot store the language in \"/tmp/PiSi-Skript.sh\": the "
+                "file belongs to root, and only root can replace it (sudo rm "
+                "/tmp/PiSi-Skript.sh)."_s;
             if (fake.shown != QStringList{report} || m_form->state.Sprache != "de"
                 || m_form->BitBtnKonsole->text() != u"Aufruf Konsole"_s)
                 found |= Switch;

@@ -430,9 +430,8 @@ void TestCommandScript::rootsScript_data()
         << bytes(text("n ")) << 0755 << 0 << QByteArray("file") << none;
     QTest::newRow("one byte more") << de + "#" << 0755 << 0 << QByteArray("file") << none;
     QTest::newRow("one byte less") << de.chopped(1) << 0755 << 0 << QByteArray("file") << none;
-    QTest::newRow("a changed command")
-        << QByteArray(de).replace("sudo pisi ur", "sudo rm -rf") << 0755 << 0
-        << QByteArray("file") << none;
+    QTest::newRow("a changed command") << QByteArray(de).replace("sudo pisi ur", "sudo rm -rf")
+                                       << 0755 << 0 << QByteArray("file") << none;
     QTest::newRow("group may write") << de << 0775 << 0 << QByteArray("file") << none;
     QTest::newRow("others may write") << de << 0757 << 0 << QByteArray("file") << none;
     QTest::newRow("not executable") << de << 0644 << 0 << QByteArray("file") << none;

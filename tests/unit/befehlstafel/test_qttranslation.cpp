@@ -36,7 +36,8 @@ private Q_SLOTS:
     void followsEverySwitch()
     {
         const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-        if (!QFile::exists(folder + u"/qtbase_de.qm"_s) || !QFile::exists(folder + u"/qtbase_nl.qm"_s))
+        if (!QFile::exists(folder + u"/qtbase_de.qm"_s)
+            || !QFile::exists(folder + u"/qtbase_nl.qm"_s))
             QSKIP("Qt's translations are not installed (Debian: qt6-translations-l10n)");
         const QStringList english{u"Yes"_s, u"No"_s, u"Cancel"_s};
         QCOMPARE(questionButtons(), english);

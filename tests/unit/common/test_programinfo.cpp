@@ -23,8 +23,8 @@ private Q_SLOTS:
         QTest::newRow("none") << QStringList() << Request::None;
         QTest::newRow("help") << QStringList{u"--help"_s} << Request::Help;
         QTest::newRow("version") << QStringList{u"--version"_s} << Request::Version;
-        QTest::newRow("first counts") << QStringList{u"--version"_s, u"--help"_s}
-                                      << Request::Version;
+        QTest::newRow("first counts")
+            << QStringList{u"--version"_s, u"--help"_s} << Request::Version;
         QTest::newRow("after a Qt option")
             << QStringList{u"-reverse"_s, u"-platform"_s, u"xcb"_s, u"--help"_s} << Request::Help;
         // Qt's options that take a value, with one dash or two: the value
@@ -35,8 +35,8 @@ private Q_SLOTS:
         QTest::newRow("value given with =")
             << QStringList{u"-style=fusion"_s, u"--version"_s} << Request::Version;
         // Only the exact words count; anything else is left for Qt.
-        QTest::newRow("not exact") << QStringList{u"-help"_s, u"--Help"_s, u"--versions"_s, u"-v"_s}
-                                   << Request::None;
+        QTest::newRow("not exact")
+            << QStringList{u"-help"_s, u"--Help"_s, u"--versions"_s, u"-v"_s} << Request::None;
     }
 
     void request()
