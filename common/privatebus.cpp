@@ -17,7 +17,6 @@
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/random.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,7 +67,8 @@ std::string randomName()
 }
 
 // A session bus for the owner alone (EXTERNAL: the same uid), without
-// service activation.
+// service activation. The policy is that of dbus's own session.conf; without
+// its second rule no reply would be let through.
 std::string configuration(const std::string &name)
 {
     return "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
@@ -111,8 +111,8 @@ bool writeAll(int fd, const std::string &data)
     return true;
 }
 
-// The first line the daemon writes to FD, within a few seconds; empty when
-// it ended or said nothing.
+// The first line the daemon writes to FD, within ten seconds; empty when it
+// ended or said nothing.
 std::string readAddress(int fd)
 {
     std::string address;
@@ -135,7 +135,16 @@ std::string readAddress(int fd)
     return address;
 }
 
-[[noreturn]] void runDaemon(const char *daemon, pid_t parent, int config, int address)
+// The daemon's command line, made before the fork: the child calls only
+// what is safe there.
+struct DaemonCall
+{
+    const char *daemon;
+    std::string config = "--config-file=/proc/self/fd/" + std::to_string(ConfigFd);
+    std::string address = "--print-address=" + std::to_string(AddressFd);
+};
+
+[[noreturn]] void runDaemon(const DaemonCall &call, pid_t parent, int config, int address)
 {
     // The bus ends with the program, however that ends.
     if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent)
@@ -145,13 +154,11 @@ std::string readAddress(int fd)
     if (configCopy < 0 || addressCopy < 0 || ::dup2(configCopy, ConfigFd) < 0
         || ::dup2(addressCopy, AddressFd) < 0)
         ::_exit(127);
-    const std::string configArgument = "--config-file=/proc/self/fd/" + std::to_string(ConfigFd);
-    const std::string addressArgument = "--print-address=" + std::to_string(AddressFd);
     // Its notes go to the system log, not into the program's stderr: as
     // root without CAP_SYS_RESOURCE (in a container, say) it notes that it
     // could not raise its descriptor limit, at every start.
-    ::execl(daemon, daemon, "--nofork", "--nopidfile", "--syslog-only", configArgument.c_str(),
-            addressArgument.c_str(), static_cast<char *>(nullptr));
+    ::execl(call.daemon, call.daemon, "--nofork", "--nopidfile", "--syslog-only",
+            call.config.c_str(), call.address.c_str(), static_cast<char *>(nullptr));
     ::_exit(127);
 }
 
@@ -178,10 +185,11 @@ PrivateBus::PrivateBus(const char *program)
         return;
     }
     const UniqueFd reading(pipeFds[0]);
+    const DaemonCall call{daemon};
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0)
-        runDaemon(daemon, parent, config.get(), pipeFds[1]);
+        runDaemon(call, parent, config.get(), pipeFds[1]);
     const int forkError = errno;
     ::close(pipeFds[1]);
     if (pid < 0) {

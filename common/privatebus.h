@@ -16,6 +16,12 @@ namespace Befta {
 // killed. It activates no services, so nothing else is started through it;
 // it lies in the abstract socket space, so it leaves no file.
 //
+// The simplest sound way: the terminals want a bus (konsole is a KDE
+// program), so none at all is no choice, and libdbus knows no address that
+// just forbids the autolaunch. The daemon is the program's own child, not one
+// that forks away, so that the kernel ends it when the program ends, also
+// when the program is killed.
+//
 // Made before the application object. When DBUS_SESSION_BUS_ADDRESS names a
 // bus, or the user's bus is at $XDG_RUNTIME_DIR/bus, nothing happens; else a
 // dbus-daemon is started and DBUS_SESSION_BUS_ADDRESS names it. When none
