@@ -68,9 +68,10 @@ private Q_SLOTS:
             const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
             QVERIFY2(address.startsWith("unix:abstract=befta-bus-"), address.constData());
             QProcess send;
-            send.start(u"dbus-send"_s, {u"--session"_s, u"--print-reply"_s,
-                                        u"--dest=org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s,
-                                        u"org.freedesktop.DBus.ListActivatableNames"_s});
+            send.start(u"dbus-send"_s,
+                       {u"--session"_s, u"--print-reply"_s, u"--dest=org.freedesktop.DBus"_s,
+                        u"/org/freedesktop/DBus"_s,
+                        u"org.freedesktop.DBus.ListActivatableNames"_s});
             if (!send.waitForStarted())
                 QSKIP("dbus-send is not installed (Debian: dbus-bin)");
             QVERIFY(send.waitForFinished(10000));
