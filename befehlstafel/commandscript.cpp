@@ -172,17 +172,13 @@ std::optional<std::string> rootsScriptLanguage(const char *path)
     if (::fstat(fd, &status) != 0 || status.st_uid != 0 || status.st_nlink != 1
         || (status.st_mode & 07777) != 0755 || std::size_t(status.st_size) != size)
         return std::nullopt;
+    // A regular file gives all its few hundred bytes in one read; a byte
+    // more than its size shows one that grew meanwhile.
     std::string content(size + 1, '\0');
-    std::size_t got = 0;
-    while (got < content.size()) {
-        const ssize_t n = ::read(fd, content.data() + got, content.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += std::size_t(n);
-    }
-    content.resize(got);
+    const ssize_t got = ::read(fd, content.data(), content.size());
+    if (got < 0)
+        return std::nullopt;
+    content.resize(std::size_t(got));
     for (const char *language : {"de", "en", "nl"}) {
         if (content == text(language))
             return language;
