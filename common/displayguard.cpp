@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace Befta {
@@ -48,12 +51,37 @@ std::string variable(const char *name)
     return value && *value ? std::string(name) + '=' + value : std::string(name) + " is not set";
 }
 
+// Without a free descriptor Qt cannot open its plugin or the display's
+// socket, and ends with the same words as without a display. True when
+// fewer than a handful are free, so that the plugin failed for want of them.
+bool descriptorsRunOut()
+{
+    int taken[8];
+    int count = 0;
+    bool runOut = false;
+    for (; count < 8; ++count) {
+        taken[count] = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (taken[count] < 0) {
+            runOut = errno == EMFILE || errno == ENFILE;
+            break;
+        }
+    }
+    for (int i = 0; i < count; ++i)
+        ::close(taken[i]);
+    return runOut;
+}
+
 void handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg && text.contains(QLatin1StringView("platform plugin"))) {
         // Qt's own reason is in what it said before: the display that could
-        // not be reached, a plugin that is missing, a lack of descriptors.
+        // not be reached, a plugin that is missing. For want of descriptors
+        // it says the same as without a display, so that is looked at here.
         QStringList reasons;
+        struct rlimit limit = {};
+        if (descriptorsRunOut() && ::getrlimit(RLIMIT_NOFILE, &limit) == 0)
+            reasons << QStringLiteral("too few file descriptors are free (at most %1 may be open)")
+                           .arg(static_cast<unsigned long long>(limit.rlim_cur));
         for (const Held &h : held) {
             if (h.category.starts_with("qt.qpa"))
                 reasons << h.text.trimmed();

@@ -44,19 +44,20 @@ close_it() {
     expect_ended "$app" "Befehlstafel as $BEFTA_MODE"
 }
 
-# A user first, then root: root replaces the user's script.
+# A user first, then root: root replaces the user's script, whose marker
+# it does not take.
 run_once user de_DE.UTF-8 1
 close_it
 [[ $(owner) == 65534 && $(marker) == de ]] || fail "the user's script: owner $(owner), marker $(marker)"
 run_once root nl_NL.UTF-8 2
 close_it
-[[ $(owner) == 0 && $(marker) == de ]] || fail "root's script: owner $(owner), marker $(marker)"
+[[ $(owner) == 0 && $(marker) == nl ]] || fail "root's script: owner $(owner), marker $(marker)"
 
 # Root's script, exactly the program's own: the user's run keeps it as it
 # is, in its language, whatever the environment says.
 inode=$(stat -c %i /tmp/PiSi-Skript.sh)
-run_once user nl_NL.UTF-8 3
-[[ $(stat -c %i:%u /tmp/PiSi-Skript.sh) == "$inode:0" && $(marker) == de ]] ||
+run_once user de_DE.UTF-8 3
+[[ $(stat -c %i:%u /tmp/PiSi-Skript.sh) == "$inode:0" && $(marker) == nl ]] ||
     fail "the user's run changed root's script"
 # A switch to English cannot be stored: the error report, then OK.
 click_control "$win" SpeedButtonEnglisch
@@ -65,7 +66,7 @@ screenshot "$(artifact root-and-user-report.png)" "$report"
 focus_window "$report"
 key Return
 wait_gone "$report"
-[[ $(marker) == de ]] || fail "the switch changed root's script"
+[[ $(marker) == nl ]] || fail "the switch changed root's script"
 # The window goes on and its commands run.
 click_control "$win" BitBtnLI
 expect_runs 4
