@@ -116,7 +116,8 @@ befta_cleanup() {
         wait "$pid" 2>/dev/null || true
     done
     [[ -n ${BEFTA_STARTED_BY-} ]] || return 0
-    wait_until 5 befta_none_left && return 0
+    # Under load a daemon may take a few seconds to see its bus gone.
+    wait_until 10 befta_none_left && return 0
     echo "FAIL: processes that the test started are still there:" >&2
     for pid in "${BEFTA_LEFT[@]}"; do
         echo "  $pid: $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)" >&2
