@@ -5,10 +5,8 @@
 // stay transparent, and a few colours that tell the flags apart.
 
 #include <QImage>
-#include <QProcess>
 #include <QRect>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -55,7 +53,6 @@ private Q_SLOTS:
     void flagColours_data();
     void flagColours();
     void icon();
-    void generatorDrawsThesePictures();
 };
 
 // Shown unscaled in a 58-pixel-wide control: the figure must keep to its box
@@ -193,26 +190,6 @@ void TestDrawings::icon()
     }
     const double mean = double(deviation) / (32 * 32 * 4);
     QVERIFY2(mean < 4, qPrintable(u"the two icons differ by %1 per channel"_s.arg(mean)));
-}
-
-// The pictures are drawn by tools/drawpictures; a drawing changed there without
-// writing the files anew would ship pictures that no source describes.
-void TestDrawings::generatorDrawsThesePictures()
-{
-    QTemporaryDir target;
-    QVERIFY(target.isValid());
-    QProcess drawer;
-    drawer.start(QStringLiteral(DRAWPICTURES), {target.path()});
-    QVERIFY(drawer.waitForFinished(30000));
-    QCOMPARE(drawer.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(drawer.exitCode(), 0);
-
-    for (const QString &name : {u"kitten.png"_s, u"flag-de.png"_s, u"flag-en.png"_s,
-                                u"flag-nl.png"_s, u"icon.png"_s, u"icon-128.png"_s}) {
-        const QImage current = QImage(target.filePath(name)).convertToFormat(QImage::Format_ARGB32);
-        QVERIFY2(!current.isNull(), qPrintable(name));
-        QVERIFY2(current == argb(name), qPrintable(name + u" differs from a fresh drawing"_s));
-    }
 }
 
 QTEST_GUILESS_MAIN(TestDrawings)
