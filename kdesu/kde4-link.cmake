@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Run by "cmake --install": with BEFTA_KDESU_LINK, makes KDE 4's kdesu path a
-# link to the installed kdesu adapter (below DESTDIR); otherwise prints a note
-# when that link is not in place.
+# link to the installed kdesu adapter (below DESTDIR); with
+# BEFTA_KDESU_BY_PACKAGE, leaves that path to the package being built;
+# otherwise prints a note when that link is not in place.
 
 set(adapter "${BEFTA_KDESU_ADAPTER}")
 cmake_path(ABSOLUTE_PATH adapter BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" NORMALIZE)
@@ -18,6 +19,9 @@ if(BEFTA_KDESU_LINK)
     file(REMOVE "${link}")
     file(CREATE_LINK "${adapter}" "${link}" SYMBOLIC)
     list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${link}")
+    return()
+endif()
+if(BEFTA_KDESU_BY_PACKAGE)
     return()
 endif()
 
