@@ -46,6 +46,9 @@ BEFTA_BENCH_FONT_PACKAGES=(fontconfig fonts-dejavu-core fonts-dejavu-extra fonts
 # and sanitizer runtimes.
 BEFTA_FUZZ_PACKAGES=(clang libclang-rt-dev)
 
+# CI's build of every target with clang (.ci/run, the clang preset).
+BEFTA_CLANG_PACKAGES=(clang)
+
 # befta_need_packages PACKAGE...: installs the ones that are missing when
 # run as root; otherwise prints the command to run and fails.
 befta_need_packages() {

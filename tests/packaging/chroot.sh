@@ -37,12 +37,12 @@ mirror=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
                                        if ($(i + 1) == r) { print $i; exit } }')
 if [[ -z $mirror ]]; then
     mirror=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null |
-        awk -v r="$release" 'function check() { if (t && s && u) { print u; exit } t = s = 0; u = "" }
+        awk -v r="$release" 'function check() { if (t && s && u) { print u; done = 1; exit } t = s = 0; u = "" }
                              /^[[:space:]]*$/ { check(); next }
                              $1 == "Types:" { for (i = 2; i <= NF; i++) if ($i == "deb") t = 1 }
                              $1 == "URIs:" { u = $2 }
                              $1 == "Suites:" { for (i = 2; i <= NF; i++) if ($i == r) s = 1 }
-                             END { check() }')
+                             END { if (!done) check() }')
 fi
 [[ -n $mirror ]] || { echo "skipped: no apt source of this machine names $release"; exit 77; }
 

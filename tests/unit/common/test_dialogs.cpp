@@ -13,8 +13,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <tuple>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
