@@ -7,6 +7,7 @@
 
 #include "mainwindow.h"
 #include "widgets/panel.h"
+#include "widgets/speedbutton.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,12 +25,13 @@ using Field = Control *TFormBefehlstafel::*;
 
 // One property of one control; the texts are German, English and Dutch.
 // The window caption, "< Information >" and the flag hints never change and
-// are not here.
+// are not here. A caption may also be the name of the field it labels.
 struct Row
 {
     std::variant<Field<QPushButton>, Field<Panel>, Field<QLineEdit>> control;
     Property property;
     const char16_t *texts[3];
+    Field<QLineEdit> labelled = nullptr;
 };
 
 using E = Property;
@@ -46,7 +48,10 @@ const Row Table[] = {
     {&F::BitBtnLizenz,
      E::Caption,
      {u"Anzeige Hilfe / Lizenz", u"Show Help / Licence", u"Help / licentie tonen"}},
-    {&F::PanelProgrammName, E::Caption, {u"PaketName:", u"Package-Name:", u"Pakketnaam:"}},
+    {&F::PanelProgrammName,
+     E::Caption,
+     {u"PaketName:", u"Package-Name:", u"Pakketnaam:"},
+     &F::EditPaketName},
     {&F::EditPaketName,
      E::Hint,
      {u"Eingabe PaketName", u"Insert Package-Name", u"Voer de pakketnaam in"}},
@@ -135,6 +140,14 @@ const Row Table[] = {
       u"Pakketten controleren – (dit kan lang duren). (pisi check)"}},
 };
 
+// Each flag in its own language, whatever the window speaks; its hint stays
+// the description.
+const std::pair<Field<SpeedButton>, const char16_t *> FlagNames[] = {
+    {&F::SpeedButtonDeutsch, u"Deutsch"},
+    {&F::SpeedButtonEnglisch, u"English"},
+    {&F::SpeedButtonNiederlaendisch, u"Nederlands"},
+};
+
 } // namespace
 
 void apply(TFormBefehlstafel &form, std::string_view language)
@@ -147,13 +160,28 @@ void apply(TFormBefehlstafel &form, std::string_view language)
         std::visit(
             [&](auto field) {
                 auto *control = form.*field;
-                if (line.property == E::Caption)
+                // Set, not left to Qt's fallbacks, so that a screen reader
+                // hears of the change.
+                if (line.property == E::Caption) {
                     control->setText(text);
-                else
+                    if (line.labelled)
+                        (form.*line.labelled)->setAccessibleName(text);
+                } else {
                     control->setToolTip(text);
+                    control->setAccessibleDescription(text);
+                }
             },
             line.control);
     }
+}
+
+void nameControls(TFormBefehlstafel &form)
+{
+    for (const auto &[flag, name] : FlagNames)
+        (form.*flag)->setAccessibleName(QString::fromUtf16(name));
+    // The relation a screen reader follows from the field to its label, and
+    // the field's name while apply has not run.
+    form.PanelProgrammName->setBuddy(form.EditPaketName);
 }
 
 } // namespace Captions

@@ -12,7 +12,13 @@ namespace Captions {
 
 // Puts the texts of SPRACHE on the window, one property after the other in a
 // fixed order: German for "ge" and "de", English for "en", Dutch for "nl".
-// Any other code changes nothing.
+// Any other code changes nothing. A hint is also the control's description
+// for a screen reader, and the package-name panel's caption the field's name.
 void apply(TFormBefehlstafel &form, std::string_view language);
+
+// Names for a screen reader what shows no text of its own: each flag by its
+// language's own name; the package-name field by the panel beside it, also
+// before apply has run. Hints and captions of the design serve until then.
+void nameControls(TFormBefehlstafel &form);
 
 } // namespace Captions

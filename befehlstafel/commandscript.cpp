@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Befehlsskript {
@@ -139,6 +140,10 @@ ReadResult readMarker(const char *path)
 
 std::optional<std::string> readMarker(int fd, const char *path)
 {
+    // Another user's file at the path holds no setting of ours.
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || (status.st_uid != 0 && status.st_uid != ::geteuid()))
+        return {};
     MarkerReader reader;
     std::string buffer(ChunkSize, '\0');
     for (std::size_t total = 0; total < MaxReadBytes;) {

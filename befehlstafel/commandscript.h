@@ -67,7 +67,8 @@ inline constexpr std::size_t MaxReadBytes = std::size_t(128) << 20;
 ReadResult readMarker(const char *path);
 
 // Reads the marker from the open descriptor FD of the file PATH to its end,
-// or to MaxReadBytes.
+// or to MaxReadBytes. A file whose owner is neither root nor the effective
+// user holds no marker.
 // Throws Befta::Error naming PATH when a read fails; FD stays open.
 std::optional<std::string> readMarker(int fd, const char *path);
 

@@ -3,6 +3,7 @@
 
 #include "mainwindow.h"
 
+#include "accessibility.h"
 #include "blockedinput.h"
 #include "captions.h"
 #include "colours.h"
@@ -11,7 +12,9 @@
 #include "dialogs.h"
 #include "errorreport.h"
 #include "helpwindow.h"
+#include "pathtrust.h"
 #include "pictures.h"
+#include "privatefolder.h"
 #include "processlauncher.h"
 #include "safefile.h"
 #include "widgets/panel.h"
@@ -29,6 +32,12 @@ TFormBefehlstafel *FormBefehlstafel = nullptr;
 namespace {
 
 using Handler = void (TFormBefehlstafel::*)(QObject *);
+
+void showCannotCreate()
+{
+    Befta::dialogs().showMessage(
+        u"PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s);
+}
 
 QPushButton *bitBtn(QWidget *parent, const char *name, QRect geometry, const QString &caption,
                     const QString &hint)
@@ -99,6 +108,7 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint)
 {
+    Accessibility::install();
     setObjectName(u"FormBefehlstafel"_s);
     setWindowTitle(u"Befehlstafel (Befta V. 1.4)"_s);
     setFixedSize(838, 467);
@@ -182,6 +192,7 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
                                  BitBtnREINSTALL, EditPaketName};
     for (std::size_t i = 1; i < std::size(tabCycle); ++i)
         setTabOrder(tabCycle[i - 1], tabCycle[i]);
+    Captions::nameControls(*this);
 
     const std::pair<QAbstractButton *, Handler> wiring[] = {
         {SpeedButtonDeutsch, &TFormBefehlstafel::SpeedButtonDeutschClick},
@@ -219,7 +230,9 @@ void TFormBefehlstafel::showCentred()
         move(area.center() - rect().center());
     }
     show();
-    PanelInformation->setFocus(Qt::OtherFocusReason);
+    // The first tab stop, not a panel: a screen reader then starts on a
+    // control it can name.
+    BitBtnKonsole->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormBefehlstafel::FormCreate(QObject *sender)
@@ -243,15 +256,13 @@ void TFormBefehlstafel::SkriptSchreiben(QObject *)
         // its opening another name could be swapped in. A file made anew
         // exclusively is ours alone; a terminal still running the old script
         // goes on reading its own copy.
-        const int fd = Befta::createAnew(Path);
-        if (fd < 0) {
-            Befta::dialogs().showMessage(
-                u"PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s);
+        const std::string language =
+            state.Sprache == "ge" ? languageFromEnvironment() : state.Sprache;
+        if (!Befta::replaceFile(Path, text(language))) {
+            showCannotCreate();
             Befta::dialogs().endProgram();
         }
-        if (state.Sprache == "ge")
-            state.Sprache = languageFromEnvironment();
-        Befta::writeAndClose(fd, text(state.Sprache), Path);
+        state.Sprache = language;
 
         Befta::ProcessLauncher permissions;
         permissions.setCommandLine(Commands::permissionCommand(Path));
@@ -294,10 +305,21 @@ QString TFormBefehlstafel::PaketNameAbfragen()
 
 void TFormBefehlstafel::SkriptAusfuehren()
 {
+    // The folder may have changed since the script was written; in one that
+    // others could change, the terminal might run their script.
+    if (!Befta::holdingFolderIsSafe(Befehlsskript::Path)) {
+        showCannotCreate();
+        return;
+    }
+    // The script's line "pisi $2 $3 $4" is unquoted: in an empty folder that
+    // nobody else can write, "?" or "mc-*" matches no file and reaches pisi
+    // as typed. The folder goes once the terminal has ended.
+    const Befta::PrivateFolder folder;
     Befta::ProcessLauncher konsole;
     konsole.setCommandLine(
         Commands::scriptCall(state.Modus, state.Befehl, state.PaketName, state.Zusatz));
     konsole.setOptions(Befta::ProcessLauncher::WaitOnExit);
+    konsole.setWorkingFolder(folder.fd());
     konsole.execute();
     BlockedInput::dropQueued(*this);
 }

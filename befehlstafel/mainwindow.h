@@ -54,8 +54,8 @@ public:
     Panel *PanelProgrammName;
     QLineEdit *EditPaketName;
 
-    // Centres the window on the screen, shows it and gives PanelInformation
-    // the focus.
+    // Centres the window on the screen, shows it and gives BitBtnKonsole,
+    // the first tab stop, the focus.
     void showCentred();
 
     // Event handlers; each runs inside Befta::runHandler when wired to a click.

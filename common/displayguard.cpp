@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace Befta {
@@ -40,11 +43,37 @@ void handOn(QtMessageHandler to, const std::vector<Held> &messages)
            h.text);
 }
 
+// Without a free descriptor Qt cannot open its plugin or the display's
+// socket, and ends with the same words as without a display. True when
+// fewer than a handful are free, so that the plugin failed for want of them.
+bool descriptorsRunOut()
+{
+    int taken[8];
+    int count = 0;
+    bool runOut = false;
+    for (; count < 8; ++count) {
+        taken[count] = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (taken[count] < 0) {
+            runOut = errno == EMFILE || errno == ENFILE;
+            break;
+        }
+    }
+    for (int i = 0; i < count; ++i)
+        ::close(taken[i]);
+    return runOut;
+}
+
 void handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg && text.contains(QLatin1StringView("platform plugin"))) {
         const char *display = std::getenv("DISPLAY");
-        if (display && *display)
+        struct rlimit limit = {};
+        if (descriptorsRunOut() && ::getrlimit(RLIMIT_NOFILE, &limit) == 0)
+            std::fprintf(stderr,
+                         "%s: no display could be opened: too few file descriptors are free "
+                         "(at most %llu may be open)\n",
+                         guardedProgram, static_cast<unsigned long long>(limit.rlim_cur));
+        else if (display && *display)
             std::fprintf(stderr, "%s: no display could be opened at DISPLAY=%s\n", guardedProgram,
                          display);
         else

@@ -39,9 +39,15 @@ bool noProcessMade(int error) { return error == EAGAIN || error == ENOMEM || err
 class Spawn
 {
 public:
-    Spawn(const std::string &path, std::vector<char *> &argv) : m_path(path), m_argv(argv)
+    Spawn(const std::string &path, std::vector<char *> &argv, int workingFolder)
+        : m_path(path),
+          m_argv(argv)
     {
         ::posix_spawn_file_actions_init(&m_actions);
+        // Before the descriptors are closed, the folder's among them.
+        if (workingFolder >= 0
+            && ::posix_spawn_file_actions_addfchdir_np(&m_actions, workingFolder) != 0)
+            m_setupError = ENOMEM;
         ::posix_spawnattr_init(&m_attributes);
         // Every bit, not sigfillset: that leaves out glibc's two internal
         // signals, which its spawn child then leaves ignored in the program.
@@ -51,7 +57,7 @@ public:
         ::sigemptyset(&none);
         // These fail only for want of memory, and a start without its
         // closefrom would hand over every descriptor.
-        if (::posix_spawn_file_actions_addclosefrom_np(&m_actions, 3) != 0
+        if (m_setupError != 0 || ::posix_spawn_file_actions_addclosefrom_np(&m_actions, 3) != 0
             || ::posix_spawnattr_setsigdefault(&m_attributes, &everySignal) != 0
             || ::posix_spawnattr_setsigmask(&m_attributes, &none) != 0
             || ::posix_spawnattr_setflags(&m_attributes,
@@ -156,16 +162,23 @@ void ProcessLauncher::execute()
     std::vector<std::string> words = splitCommandLine(m_commandLine);
     if (words.empty())
         throw Error("Executable not found: \"\"");
-    const std::optional<std::string> path = findProgram(words.front(), std::getenv("PATH"));
+    std::optional<std::string> path = findProgram(words.front(), std::getenv("PATH"));
     if (!path)
         throw Error("Executable not found: \"" + words.front() + '"');
+    // The child looks the path up after its change of folder.
+    if (m_workingFolder >= 0 && !path->starts_with('/')) {
+        char here[4096];
+        if (::getcwd(here, sizeof here) == nullptr)
+            throw Error("Executable not found: \"" + words.front() + '"');
+        *path = std::string(here) + '/' + *path;
+    }
 
     std::vector<char *> argv;
     argv.reserve(words.size() + 1);
     for (std::string &word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
-    Spawn spawn(*path, argv);
+    Spawn spawn(*path, argv, m_workingFolder);
 
     if (m_options & WaitOnExit) {
         pid_t child = 0;

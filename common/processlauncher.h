@@ -19,6 +19,10 @@ namespace Befta {
 // With WaitOnExit, execute() returns once the child has ended; without it,
 // the child is started behind an intermediate process that is reaped at once,
 // so no zombie stays behind.
+//
+// With a working folder (an open descriptor of a folder), the child starts in
+// that folder instead of the caller's; a relative program path still means
+// what it means in the caller's folder.
 class ProcessLauncher
 {
 public:
@@ -28,12 +32,14 @@ public:
     const std::string &commandLine() const { return m_commandLine; }
     void setOptions(int options) { m_options = options; }
     int options() const { return m_options; }
+    void setWorkingFolder(int fd) { m_workingFolder = fd; }
 
     void execute();
 
 private:
     std::string m_commandLine;
     int m_options = NoOptions;
+    int m_workingFolder = -1;
 };
 
 } // namespace Befta

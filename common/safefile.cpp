@@ -4,11 +4,13 @@
 #include "safefile.h"
 
 #include "error.h"
+#include "pathtrust.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,13 +20,24 @@ namespace {
 
 constexpr int kCreateExclusive = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
 
-int makeExecutable(int fd)
+// A name beside PATH that nobody else can foresee: another user cannot
+// plant an entry there in advance, and would only make the creation fail.
+std::string temporaryName(std::string_view path)
 {
-    if (::fchmod(fd, 0755) != 0) {
-        ::close(fd);
-        return -1;
+    const std::size_t slash = path.rfind('/') + 1; // npos + 1 is 0
+    std::string name(path.substr(0, slash));
+    name += '.';
+    name += path.substr(slash);
+    name += '.';
+    unsigned char random[8] = {};
+    if (::getrandom(random, sizeof random, 0) != sizeof random)
+        return {};
+    constexpr char hex[] = "0123456789abcdef";
+    for (const unsigned char byte : random) {
+        name += hex[byte >> 4];
+        name += hex[byte & 0xf];
     }
-    return fd;
+    return name;
 }
 
 // The untranslated description: the report is English whatever the locale.
@@ -37,40 +50,36 @@ int makeExecutable(int fd)
 
 } // namespace
 
-bool removeEntry(const char *path)
+bool replaceFile(const char *path, std::string_view data)
 {
-    if (::unlink(path) == 0 || errno == ENOENT)
-        return true;
-    if (errno != EISDIR && errno != EPERM)
+    if (!holdingFolderIsSafe(path))
         return false;
-    return ::rmdir(path) == 0 || errno == ENOENT;
-}
-
-bool holdingFolderIsSafe(const char *path)
-{
-    const std::string_view whole(path);
-    const std::size_t slash = whole.rfind('/');
-    const std::string folder = slash == std::string_view::npos ? std::string(".")
-                               : slash == 0                    ? std::string("/")
-                                            : std::string(whole.substr(0, slash));
-    // A link to the folder is fine: its own folder decides where it points.
-    struct stat status;
-    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+    const std::string temporary = temporaryName(path);
+    if (temporary.empty())
         return false;
-    if (status.st_uid != 0 && status.st_uid != ::geteuid())
-        return false;
-    const bool shared = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-    return !shared || (status.st_mode & S_ISVTX) != 0;
-}
-
-int createAnew(const char *path)
-{
-    if (!holdingFolderIsSafe(path) || !removeEntry(path))
-        return -1;
-    const int fd = ::open(path, kCreateExclusive, 0600);
+    const int fd = ::open(temporary.c_str(), kCreateExclusive, 0600);
     if (fd < 0)
-        return -1;
-    return makeExecutable(fd);
+        return false;
+    const auto discard = [&temporary] { ::unlink(temporary.c_str()); };
+    if (::fchmod(fd, 0755) != 0) {
+        ::close(fd);
+        discard();
+        return false;
+    }
+    try {
+        writeAndClose(fd, data, path);
+    } catch (...) {
+        discard();
+        throw;
+    }
+    // A rename does not replace a folder, so an empty one is removed first.
+    struct stat status;
+    const bool folder = ::lstat(path, &status) == 0 && S_ISDIR(status.st_mode);
+    if ((folder && ::rmdir(path) != 0) || ::rename(temporary.c_str(), path) != 0) {
+        discard();
+        return false;
+    }
+    return true;
 }
 
 void writeAndClose(int fd, std::string_view data, const char *path)

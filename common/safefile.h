@@ -12,20 +12,17 @@ namespace Befta {
 // script is made rwxr-xr-x through its descriptor before anything is written,
 // so it is executable before anything runs it.
 
-// A fixed name in a shared folder is only safe when nobody else can rename
-// over it: true when the folder that holds PATH is a directory owned by root
-// or by the effective user and, when group or others may write it, sticky.
-bool holdingFolderIsSafe(const char *path);
-
-// Removes any entry at PATH (a link itself, not its target) and creates the
-// file anew, exclusively and without following a link, made 0755.
-// Returns the descriptor, or -1 when the folder is not safe (see
-// holdingFolderIsSafe) or the removal or the creation fails.
-int createAnew(const char *path);
-
-// Removes the entry at PATH without following a link; an empty directory is
-// removed too. True when nothing is left there.
-bool removeEntry(const char *path);
+// Writes DATA as the file PATH, made anew: first whole under a name of its
+// own beside PATH, created exclusively, without following a link and made
+// 0755 before anything is written; then renamed over whatever stands at PATH
+// (a link itself, not its target; an empty folder is removed first). So a
+// write that fails half-way never leaves a broken script at PATH.
+// Returns false, with nothing left behind, when the folder is not safe (see
+// holdingFolderIsSafe in pathtrust.h) or the file cannot be created or put
+// in place; PATH is then as it was, but for an empty folder there. Throws
+// Error naming PATH when a write fails (see writeAndClose); PATH is then as
+// it was.
+bool replaceFile(const char *path, std::string_view data);
 
 // Writes all of DATA, then closes FD (also on error). Throws Error naming
 // PATH when a write or the close fails, in English whatever the locale:

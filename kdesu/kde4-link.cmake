@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Run by "cmake --install": with BEFTA_KDESU_LINK, makes KDE 4's kdesu path a
-# link to the installed kdesu adapter (below DESTDIR); with
-# BEFTA_KDESU_BY_PACKAGE, leaves that path to the package being built;
+# link to the installed kdesu adapter (below DESTDIR) where that path is free;
+# with BEFTA_KDESU_BY_PACKAGE, leaves that path to the package being built;
 # otherwise prints a note when that link is not in place.
 
 set(adapter "${BEFTA_KDESU_ADAPTER}")
@@ -11,15 +11,27 @@ cmake_path(ABSOLUTE_PATH adapter BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" NORMAL
 set(kde4_kdesu /usr/lib/kde4/libexec/kdesu)
 set(link "$ENV{DESTDIR}${kde4_kdesu}")
 
+# Only a free path gets the link: a file or a link that an administrator put
+# there (maybe to kdesu itself) stays, and the note below says what to do.
 if(BEFTA_KDESU_LINK)
-    message(STATUS "Installing: ${link} -> ${adapter}")
-    get_filename_component(link_dir "${link}" DIRECTORY)
-    file(MAKE_DIRECTORY "${link_dir}")
-    # A link that an administrator made earlier, maybe to kdesu itself.
-    file(REMOVE "${link}")
-    file(CREATE_LINK "${adapter}" "${link}" SYMBOLIC)
-    list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${link}")
-    return()
+    set(named "")
+    if(IS_SYMLINK "${link}")
+        file(READ_SYMLINK "${link}" named)
+    endif()
+    if(NOT EXISTS "${link}" AND NOT IS_SYMLINK "${link}")
+        message(STATUS "Installing: ${link} -> ${adapter}")
+        get_filename_component(link_dir "${link}" DIRECTORY)
+        file(MAKE_DIRECTORY "${link_dir}")
+        file(CREATE_LINK "${adapter}" "${link}" SYMBOLIC)
+        list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${link}")
+        return()
+    elseif(named STREQUAL adapter)
+        message(STATUS "Up-to-date: ${link} -> ${adapter}")
+        list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${link}")
+        return()
+    endif()
+    message(NOTICE "Note: ${link} is left as it is, since something other than a link to "
+        "the kdesu adapter lies there.")
 endif()
 if(BEFTA_KDESU_BY_PACKAGE)
     return()

@@ -4,6 +4,7 @@
 #include "rootstarter.h"
 
 #include "dialogs.h"
+#include "pathtrust.h"
 #include "processlauncher.h"
 #include "programfolder.h"
 #include "safefile.h"
@@ -50,34 +51,41 @@ void TFormKDESU::FormCreate(QObject *)
     // good order could be swapped before the terminal runs it.
     if (!Befta::holdingFolderIsSafe(Startskript::Path))
         cannotCreate();
-    int fd = Startskript::openExisting(Startskript::Path);
+    const int fd = Startskript::openExisting(Startskript::Path);
     Vorhanden = fd >= 0;
-    // A kept script may name a program that another user has since been
-    // able to replace (one run by root from that user's folder, say); it is
-    // written anew with this program's folder.
+    // Only the program's own eleven lines are kept, and only when the
+    // program they name is still no one else's to replace (one run by root
+    // from another user's folder, say); anything else is written anew with
+    // this program's folder.
     if (Vorhanden) {
         const auto program = Startskript::namedProgram(fd);
         ::close(fd);
-        Vorhanden = !program || !Startskript::othersCanChange(*program, ::geteuid());
+        Vorhanden = program && !Befta::othersCanChange(*program, ::geteuid());
     }
-    if (!Vorhanden) {
-        fd = Befta::createAnew(Startskript::Path);
-        if (fd < 0)
-            cannotCreate();
-        Befta::writeAndClose(fd, Startskript::text(folder), Startskript::Path);
-    }
+    if (!Vorhanden && !Befta::replaceFile(Startskript::Path, Startskript::text(folder)))
+        cannotCreate();
 
     Befta::ProcessLauncher permissions;
     permissions.setCommandLine(Startskript::PermissionCommand);
     permissions.execute();
 
     // Without a kdesu to run, the script would end at once and nothing would
-    // show why: the user learns what is missing instead.
-    if (::geteuid() != 0 && ::access(KdesuCheckedPath, X_OK) != 0) {
-        Befta::dialogs().showMessage(
-            QString::fromStdString(Startskript::kdesuMissingMessage(folder)));
-        Befta::dialogs().endProgram();
+    // show why: the user learns what is missing instead. A kdesu that another
+    // user could replace would ask for the root password in their stead.
+    if (::geteuid() != 0) {
+        const bool missing = ::access(KdesuCheckedPath, X_OK) != 0;
+        const std::optional<std::string> untrusted =
+            missing ? std::nullopt : Befta::changeableEntry(KdesuCheckedPath, 0);
+        if (missing || untrusted) {
+            Befta::dialogs().showMessage(
+                QString::fromStdString(Startskript::kdesuMissingMessage(folder, untrusted)));
+            Befta::dialogs().endProgram();
+        }
     }
+
+    // Checked again: the folder may have changed while the script was made.
+    if (!Befta::holdingFolderIsSafe(Startskript::Path))
+        cannotCreate();
 
     Befta::ProcessLauncher script;
     script.setCommandLine(Startskript::CallCommand);

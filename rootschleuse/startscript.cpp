@@ -3,10 +3,10 @@
 
 #include "startscript.h"
 
+#include "pathtrust.h"
 #include "safefile.h"
 
 #include <cerrno>
-#include <deque>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -46,32 +46,46 @@ std::string text(std::string_view folder)
              "exit 0\n";
 }
 
-std::string kdesuMissingMessage(std::string_view folder)
+std::string kdesuMissingMessage(std::string_view folder, const std::optional<std::string> &untrusted,
+                                InstallHint::System system)
 {
     // The adapter's path as one shell word, quoted only when it needs it.
     std::string adapter(folder);
     adapter += "kdesu/kdesu";
-    constexpr std::string_view plain =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._+-";
-    if (adapter.find_first_not_of(plain) != std::string::npos)
+    if (!Befta::isPlainShellWord(adapter))
         adapter = shellWord(adapter);
     const std::string kdesu = KdesuPath;
     const std::string commands = "    sudo mkdir -p /usr/lib/kde4/libexec\n"
                                  "    sudo ln -sf "
                                  + adapter + " " + kdesu + "\n";
+    const std::string install = InstallHint::commands(system, "kde-cli-tools", "kde-cli-tools");
+    const std::string untrustedDe =
+        untrusted ? " Was dort liegt, wird nicht gestartet: nicht nur root kann " + *untrusted
+                        + " ändern."
+                  : "";
+    const std::string untrustedEn =
+        untrusted ? " What lies there is not started: someone other than root can change "
+                        + *untrusted + "."
+                  : "";
     return "Unter " + kdesu
            + " ist kein kdesu, das Rootschleuse starten kann, daher kann "
-             "Befehlstafel nicht mit root-Rechten starten. Ein Administrator verweist dort auf den "
+             "Befehlstafel nicht mit root-Rechten starten."
+           + untrustedDe
+           + " Ein Administrator verweist dort auf den "
              "kdesu-Adapter von Befehlstafel:\n\n"
            + commands
-           + "\nDer Adapter braucht kdesu (Paket kde-cli-tools) oder pkexec (Paket pkexec).\n\n"
-             "There is no kdesu at "
-           + kdesu
+           + "\nDer Adapter braucht kdesu (Paket kde-cli-tools) oder pkexec (Paket pkexec); "
+             "kdesu kommt mit\n\n"
+           + install + "\nThere is no kdesu at " + kdesu
            + " that Rootschleuse can start, so Befehlstafel "
-             "cannot start with root rights. An administrator links Befehlstafel's kdesu adapter "
+             "cannot start with root rights."
+           + untrustedEn
+           + " An administrator links Befehlstafel's kdesu adapter "
              "there:\n\n"
            + commands
-           + "\nThe adapter needs kdesu (package kde-cli-tools) or pkexec (package pkexec).";
+           + "\nThe adapter needs kdesu (package kde-cli-tools) or pkexec (package pkexec); "
+             "kdesu comes with\n\n"
+           + install.substr(0, install.size() - 1);
 }
 
 namespace {
@@ -87,9 +101,9 @@ bool mayStay(const struct stat &status, uid_t user)
 constexpr std::size_t kMostKept = 1 << 20;
 
 // The script's text, read from FD, in a file made anew at PATH (0755 from
-// the start; see Befta::createAnew). Returns FD, which still reads that
+// the start; see Befta::replaceFile). Returns FD, which still reads that
 // text for the caller, or -1 (FD closed) when the text is too long or the
-// file cannot be made. Throws like Befta::writeAndClose when writing fails.
+// file cannot be made. Throws like Befta::replaceFile when writing fails.
 int copyAnew(int fd, const char *path)
 {
     std::string text;
@@ -97,16 +111,16 @@ int copyAnew(int fd, const char *path)
     ssize_t got;
     while ((got = ::read(fd, buffer, sizeof buffer)) > 0 && text.size() <= kMostKept)
         text.append(buffer, static_cast<std::size_t>(got));
-    const int created = got < 0 || text.size() > kMostKept ? -1 : Befta::createAnew(path);
-    if (created < 0) {
-        ::close(fd);
-        return -1;
-    }
+    bool replaced = false;
     try {
-        Befta::writeAndClose(created, text, path);
+        replaced = got >= 0 && text.size() <= kMostKept && Befta::replaceFile(path, text);
     } catch (...) {
         ::close(fd);
         throw;
+    }
+    if (!replaced) {
+        ::close(fd);
+        return -1;
     }
     return fd;
 }
@@ -183,75 +197,13 @@ std::optional<std::string> namedProgram(int fd)
             return {};
         }
     }
+    // Only the eleven lines written for that program: a hand-edited or a
+    // cut-short script might run something else.
+    constexpr std::string_view program = "Befehlstafel";
+    if (!word.ends_with(program)
+        || head != text(std::string_view(word).substr(0, word.size() - program.size())))
+        return {};
     return word;
-}
-
-bool othersCanChange(std::string_view path, uid_t user)
-{
-    if (!path.starts_with('/'))
-        return false;
-    const auto foreign = [user](const struct stat &status) {
-        if (status.st_uid != 0 && status.st_uid != user)
-            return true;
-        const bool shared = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-        return shared && !(S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX));
-    };
-    // Splits TEXT at "/" onto the front of PENDING, in order.
-    std::deque<std::string> pending;
-    const auto prepend = [&pending](std::string_view text) {
-        std::deque<std::string> parts;
-        while (!text.empty()) {
-            const std::size_t slash = text.find('/');
-            const std::string_view part = text.substr(0, slash);
-            if (!part.empty() && part != ".")
-                parts.emplace_back(part);
-            text = slash == std::string_view::npos ? std::string_view() : text.substr(slash + 1);
-        }
-        pending.insert(pending.begin(), parts.begin(), parts.end());
-    };
-
-    struct stat status;
-    if (::lstat("/", &status) != 0 || foreign(status))
-        return true;
-    // The folders resolved so far, below "/", each known to be safe.
-    std::string current;
-    struct stat folder = status;
-    prepend(path);
-    for (int links = 0; !pending.empty();) {
-        const std::string part = pending.front();
-        pending.pop_front();
-        if (part == "..") {
-            current.erase(current.empty() ? 0 : current.rfind('/'));
-            if (::lstat(current.empty() ? "/" : current.c_str(), &folder) != 0)
-                return true;
-            continue;
-        }
-        std::string next = current;
-        next += '/';
-        next += part;
-        if (::lstat(next.c_str(), &status) != 0)
-            return errno != ENOENT || (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-        if (S_ISLNK(status.st_mode)) {
-            // The link itself only changes with its folder, checked already.
-            std::string target(4096, '\0');
-            const ssize_t n = ::readlink(next.c_str(), target.data(), target.size());
-            if (n <= 0 || std::size_t(n) >= target.size() || ++links > 40)
-                return true;
-            target.resize(std::size_t(n));
-            if (target.starts_with('/')) {
-                current.clear();
-                if (::lstat("/", &folder) != 0)
-                    return true;
-            }
-            prepend(target);
-            continue;
-        }
-        if (foreign(status))
-            return true;
-        current = next;
-        folder = status;
-    }
-    return false;
 }
 
 } // namespace Startskript

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "installhint.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +28,13 @@ inline constexpr char KdesuPath[] = "/usr/lib/kde4/libexec/kdesu";
 
 // The message for a normal user who has nothing at KdesuPath that can be
 // run: what is missing and the commands that mend it, with the kdesu adapter
-// in FOLDER (the program folder, as Befta::programFolder gives it).
-std::string kdesuMissingMessage(std::string_view folder);
+// in FOLDER (the program folder, as Befta::programFolder gives it), and the
+// install command of kdesu on SYSTEM. With UNTRUSTED, what lies there is not
+// started since someone other than root could change that entry on its way,
+// and the message names it.
+std::string kdesuMissingMessage(std::string_view folder,
+                                const std::optional<std::string> &untrusted = {},
+                                InstallHint::System system = InstallHint::detect());
 
 // TEXT as one shell word: in single quotes, each ' written as '\''.
 std::string shellWord(std::string_view text);
@@ -43,22 +50,16 @@ std::string text(std::string_view folder);
 // does not pass. A file of the user's own that lacks execute bits is
 // replaced by a copy of its text made anew 0755, so it is executable before
 // it runs; the descriptor still reads the same text (-1 when the copy cannot
-// be made; a failed write throws, see Befta::writeAndClose).
+// be made; a failed write throws, see Befta::replaceFile).
 // Returns a descriptor to read the script, or -1 when it has to be written
 // anew.
 int openExisting(const char *path);
 
 // The program that line 10 of the script open at FD names: the word after
-// "exec ", unquoted as shellWord writes it. Nothing when the line is not in
-// that form, or when the script has no line 10 within its first 64 KiB.
+// "exec ", unquoted as shellWord writes it. Nothing unless the script is
+// exactly the eleven lines that text writes for that program (in a folder,
+// or alone for a PATH look-up): not for a line in another form, a script
+// cut short, an empty one or one longer than 64 KiB.
 std::optional<std::string> namedProgram(int fd);
-
-// True when someone other than root and USER could change what the absolute
-// PATH runs: an entry on the way to it (folders, links and the program
-// itself, each link followed) that another user owns or that group or others
-// may write, without the sticky bit for a folder; or, where the path ends
-// early, a folder in which others may create the missing entry. A relative
-// path is looked up on PATH and cannot be judged here: false.
-bool othersCanChange(std::string_view path, uid_t user);
 
 } // namespace Startskript

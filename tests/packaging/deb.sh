@@ -6,7 +6,7 @@
 # dpkg-deb -x, and there it must hold what "cmake --install" installed, the
 # control fields the package promises and, through its maintainer scripts
 # run against that root, the alternative for kdesu's KDE 4 path, which never
-# replaces a real kdesu. Then the unpacked Befehlstafel starts through its
+# replaces or removes a file or link that is not its own. Then the unpacked Befehlstafel starts through its
 # launcher under Xvfb and one click runs a command through the packaged
 # konsole adapter. The machine's package database is never touched.
 #
@@ -96,27 +96,54 @@ maintainer() {
         sh -e "/tmp/control/$script" "$@" >>/tmp/maintainer.log 2>&1 \
         || fail "$script $* failed:"$'\n'"$(cat /tmp/maintainer.log)"
 }
-maintainer "$root" postinst configure
-first=$(readlink "$root$link") && second=$(readlink "$root$first") \
-    || fail "postinst made no link at $link"
-[[ $first == /etc/alternatives/* && $second == "$adapter" ]] \
-    || fail "$link leads to $first and $second, not to $adapter"
-# A copy, to remove the package from while the link stays for the start.
-cp -a "$root" /tmp/removed
-maintainer /tmp/removed prerm remove
-[[ ! -e /tmp/removed$link && ! -L /tmp/removed$link ]] || fail "prerm remove left $link"
-rm -rf /tmp/removed
-
-# A real kdesu already there is kept, on installing and on removing.
-real=/tmp/real-root
-dpkg-deb -x "$deb" "$real"
-printf '#!/bin/sh\necho a real kdesu\n' >"$real$link"
-chmod 755 "$real$link"
-cp "$real$link" /tmp/real-kdesu
-maintainer "$real" postinst configure
-cmp -s /tmp/real-kdesu "$real$link" && [[ ! -L $real$link ]] || fail "postinst replaced a real kdesu"
-maintainer "$real" prerm remove
-cmp -s /tmp/real-kdesu "$real$link" || fail "prerm remove took away a real kdesu"
+# Each case in a copy of the unpacked package: what lies at the path first,
+# and what must lie there after postinst and after prerm remove ("ours": the
+# alternative's link, leading to the adapter; "none": nothing). Only a free
+# path gets the alternative; everything else stays, on installing and on
+# removing, with a note at install time. "later": the administrator puts a
+# link of their own in place of the alternative's after the install.
+kdesu_case() {
+    local name=$1 plant=$2 after_install=$3 after_remove=$4 dir=/tmp/case before
+    rm -rf "$dir" /tmp/maintainer.log
+    cp -a "$root" "$dir"
+    case $plant in
+    file) printf '#!/bin/sh\necho a real kdesu\n' >"$dir$link" && chmod 755 "$dir$link" ;;
+    free | later) ;;
+    *) ln -s "$plant" "$dir$link" ;;
+    esac
+    entry() { { stat -c '%F %i' "$dir$link" && cat "$dir$link"; readlink "$dir$link"; } 2>/dev/null || true; }
+    expect() {
+        case $1 in
+        ours)
+            first=$(readlink "$dir$link") && second=$(readlink "$dir$first") \
+                || fail "$name: no link at $link"
+            [[ $first == /etc/alternatives/* && $second == "$adapter" ]] \
+                || fail "$name: $link leads to $first and $second, not to $adapter" ;;
+        none) [[ ! -e $dir$link && ! -L $dir$link ]] || fail "$name: prerm remove left $link" ;;
+        kept) [[ $(entry) == "$before" ]] || fail "$name: $link changed from '$before' to '$(entry)'" ;;
+        esac
+    }
+    before=$(entry)
+    maintainer "$dir" postinst configure
+    if [[ $plant != free && $plant != later ]]; then
+        grep -q "befehlstafel: $link is left as it is" /tmp/maintainer.log \
+            || fail "$name: postinst did not say that it left $link"
+    fi
+    if [[ $plant == later ]]; then
+        rm "$dir$link" && ln -s /usr/local/libexec/befehlstafel/kdesu/kdesu "$dir$link"
+        before=$(entry)
+    fi
+    expect "$after_install"
+    maintainer "$dir" prerm remove
+    expect "$after_remove"
+}
+kdesu_case "free path" free ours none
+kdesu_case "a real kdesu" file kept kept
+kdesu_case "the README's manual link" /usr/local/libexec/befehlstafel/kdesu/kdesu kept kept
+kdesu_case "a link to kdesu itself" /usr/lib/x86_64-linux-gnu/libexec/kf6/kdesu kept kept
+kdesu_case "a dangling link" /nonexistent kept kept
+kdesu_case "the administrator's link after the install" later kept kept
+rm -rf /tmp/case
 
 # --- Start -----------------------------------------------------------------------
 # The package's /usr/libexec shows at its place, over the machine's (a
@@ -125,14 +152,14 @@ cmp -s /tmp/real-kdesu "$real$link" || fail "prerm remove took away a real kdesu
 mount -t overlay befta-libexec -o "lowerdir=$root/usr/libexec:/usr/libexec" /usr/libexec
 
 # A terminal that records its call and runs the script of a window call,
-# which through the adapter comes with --separate.
+# which through the adapter comes with --separate and a working folder.
 mkdir -p /mnt/terminals
 cat >/mnt/terminals/konsole <<STANDIN
 #!/bin/bash
 source "$STANDIN_DIR/record.sh"
 record konsole "\$@"
-[[ \${1-} == --separate && \${2-} == --noclose && \${3-} == -e && \$# -ge 4 ]] || exit 0
-shift 3
+[[ \${1-} == --separate && \${2-} == --noclose && \${3-} == --workdir && \${5-} == -e && \$# -ge 6 ]] || exit 0
+shift 5
 "\$@" </dev/null >>"\$BEFTA_LOG/terminal.out" 2>&1
 STANDIN
 chmod 755 /mnt/terminals/konsole
@@ -149,7 +176,7 @@ script_mode() { [[ $(stat -c %a /tmp/PiSi-Skript.sh 2>/dev/null) == 755 ]]; }
 wait_until 30 script_mode || fail "/tmp/PiSi-Skript.sh did not become executable"
 click_control "$win" BitBtnLI
 wait_record pisi li
-expect_log konsole '--separate --noclose -e /tmp/./PiSi-Skript.sh 0 li'
+expect_log konsole '--separate --noclose --workdir PRIVATE -e /tmp/./PiSi-Skript.sh 0 li'
 close_window "$win"
 expect_ended "$app" Befehlstafel
 echo "packaging_deb: all checks passed"

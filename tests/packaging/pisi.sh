@@ -61,10 +61,25 @@ for check in "/PISI/Source/Name:befehlstafel" "/PISI/Source/License:GPLv3+" "/PI
     got=$(xpath "string(${check%%:*})")
     [[ $got == "${check#*:}" ]] || fail "${check%%:*} is '$got', not '${check#*:}'"
 done
-for dep in bash sudo konsole; do
+# Pisi Linux's names (its repository pisilinux/main): kdesu comes with
+# kde-cli-tools, Qt's own texts with qt6-translations, the Wayland platform
+# plugin with qt6-wayland; CMake needs libxcb's headers.
+for dep in bash sudo konsole kde-cli-tools qt6-translations qt6-wayland; do
     [[ $(xpath "count(/PISI/Package/RuntimeDependencies/Dependency[.='$dep'])") == 1 ]] \
         || fail "the package does not depend on $dep"
 done
+for dep in cmake qt6-base-devel libxcb-devel; do
+    [[ $(xpath "count(/PISI/Source/BuildDependencies/Dependency[.='$dep'])") == 1 ]] \
+        || fail "the build does not depend on $dep"
+done
+# A component of Pisi Linux's, else pisi shows "Component: unknown".
+[[ $(xpath 'string(/PISI/Source/PartOf)') == desktop.kde.admin ]] \
+    || fail "the recipe is not PartOf desktop.kde.admin"
+# The project has no address of its own yet: a placeholder stands only where
+# pisi demands a value (the archive and the packager's email).
+placeholders=$(xpath '//*[not(self::Archive or self::Email[parent::Packager])][contains(text(), "example.")]/text()
+                      | //@*[contains(., "example.")]')
+[[ -z $placeholders ]] || fail "placeholder addresses where the field can be left out:" "$placeholders"
 # The Debian package is of the same release.
 debian=$(sed -n '1s/^befehlstafel (\([^-)]*\).*/\1/p' "$source/packaging/debian/changelog")
 [[ $debian == "$version" ]] || fail "debian/changelog is at $debian, the project at $version"
@@ -96,28 +111,34 @@ for step in ("setup", "build", "install"):
     calls.clear()
 PY
 ) || fail "actions.py fails against pisi's actions API:" "$out"
-grep -q "^setup \[('cmaketools', 'configure', ('[^']*-DBUILD_TESTING=OFF" <<<"$out" \
-    || fail "setup does not configure with -DBUILD_TESTING=OFF:" "$out"
+for option in -DBUILD_TESTING=OFF -DBEFTA_KDE4_KDESU_LINK=ON; do
+    grep -q "^setup \[('cmaketools', 'configure', ('[^']*$option" <<<"$out" \
+        || fail "setup does not configure with $option:" "$out"
+done
 grep -qx "build \[('cmaketools', 'make', (), {})\]" <<<"$out" || fail "build does not run cmaketools.make:" "$out"
 grep -qxF "install [('cmaketools', 'rawInstall', ('DESTDIR=/PACKAGE-ROOT',), {})]" <<<"$out" \
     || grep -qxF "install [('cmaketools', 'install', (), {})]" <<<"$out" \
     || fail "install does not install into the package root:" "$out"
 
-# The recipe's Files against what "cmake --install" puts below /usr: every
-# installed file lies in one of its paths, and every path holds a file.
-DESTDIR=$work/root "$cmake" --install "$build" --prefix /usr >"$work/install.log" 2>&1 \
+# The recipe's Files against what "cmake --install" puts below /usr, with the
+# kdesu link as the actions configure it: every installed file lies in one of
+# its paths, and every path holds a file.
+DESTDIR=$work/root "$cmake" -DCMAKE_INSTALL_PREFIX=/usr -DBEFTA_KDESU_LINK=ON \
+    -P "$build/cmake_install.cmake" >"$work/install.log" 2>&1 \
     || { cat "$work/install.log"; fail "cmake --install"; }
+[[ $(readlink "$work/root/usr/lib/kde4/libexec/kdesu") == /usr/libexec/befehlstafel/kdesu/kdesu ]] \
+    || fail "the install puts no link to the kdesu adapter at KDE 4's kdesu path"
 installed=$(cd "$work/root" && find . ! -type d -printf '/%P\n' | LC_ALL=C sort)
 mapfile -t paths < <(xpath '/PISI/Package/Files/Path/text()' | sed 's|/*$||')
 uncovered=
 while IFS= read -r file; do
     covered=0
-    for path in "${paths[@]}"; do [[ $file == "$path"/* ]] && covered=1; done
+    for path in "${paths[@]}"; do [[ $file == "$path" || $file == "$path"/* ]] && covered=1; done
     ((covered)) || uncovered+="$file"$'\n'
 done <<<"$installed"
 [[ -z $uncovered ]] || fail "installed files outside the recipe's Files:" "$uncovered"
 for path in "${paths[@]}"; do
-    [[ $'\n'$installed == *$'\n'"$path"/* ]] || fail "the recipe's Files path $path holds no installed file"
+    [[ $'\n'$installed$'\n' == *$'\n'"$path"[/$'\n']* ]] || fail "the recipe's Files path $path holds no installed file"
 done
 
 rm -rf "$work"

@@ -196,6 +196,14 @@ inline const std::vector<Attack> &attacks()
              return asUser(Stranger, [p] { return writeTo(p, "theirs\n", 0644) ? 0 : 1; }) == 0;
          },
          true, true},
+        // Its marker is no setting of the user's: the environment decides.
+        {"another user's file with a language marker",
+         [](const char *p) {
+             return asUser(Stranger,
+                           [p] { return writeTo(p, "#!/bin/bash\n# Sprache=zz\n", 0644) ? 0 : 1; })
+                    == 0;
+         },
+         true, true},
         {"group-writable own file", [](const char *p) { return writeTo(p, "old\n", 0664); }, true},
     };
     return table;
@@ -455,15 +463,12 @@ inline void fullTmp(const Program &p)
     qputenv("PATH", path);
     QCOMPARE(name(result), name(ending));
     QCOMPARE(listing(p.path), before);
-    if (ending == ErrorReport) {
+    if (ending == ErrorReport)
         QCOMPARE(displayed,
                  QStringList{QStringLiteral("error||Cannot write \"%1\": No space left on device")
                                  .arg(QLatin1StringView(p.path))});
-        struct stat s = {};
-        QVERIFY(::lstat(p.path, &s) == 0 && S_ISREG(s.st_mode));
-    } else {
-        QCOMPARE(entry(p.path), QByteArray("<none>"));
-    }
+    // Not even a script cut short: it would be kept at the next start.
+    QCOMPARE(entry(p.path), QByteArray("<none>"));
 }
 
 // The folder that holds the scripts, as an odd set-up may leave it: with

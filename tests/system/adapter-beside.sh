@@ -20,7 +20,7 @@ sandbox "$@"
 start_x
 
 # terminal FOLDER NAME: a stand-in terminal that records its call in
-# NAME.log and, for "[--separate] --noclose -e SCRIPT ARGS...", runs the
+# NAME.log and, for "[--separate] --noclose [--workdir DIR] -e SCRIPT ARGS...", runs the
 # script without input, its output going to terminal.out.
 terminal() {
     mkdir -p "$1"
@@ -29,6 +29,7 @@ terminal() {
 source "$STANDIN_DIR/record.sh"
 record $2 "\$@"
 [[ \${1-} == --separate ]] && shift
+[[ \${2-} == --workdir ]] && set -- "\$1" "\${@:4}"
 [[ \${1-} == --noclose && \${2-} == -e && \$# -ge 3 ]] || exit 0
 shift 2
 "\$@" </dev/null >>"\$BEFTA_LOG/terminal.out" 2>&1
@@ -53,7 +54,7 @@ win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
 wait_until 30 script_mode /tmp/PiSi-Skript.sh || fail "/tmp/PiSi-Skript.sh did not become executable"
 click_control "$win" BitBtnLI
 wait_record pisi li
-expect_log konsole '--separate --noclose -e /tmp/./PiSi-Skript.sh 0 li'
+expect_log konsole '--separate --noclose --workdir PRIVATE -e /tmp/./PiSi-Skript.sh 0 li'
 close_window "$win"
 expect_ended "$app" Befehlstafel
 
@@ -76,6 +77,6 @@ expect_ended "$rs" Rootschleuse
 script_mode /tmp/KDESU-PiSi-Skript.sh || fail "the start script did not become executable"
 
 # Nothing but the one window call reached a terminal on PATH.
-expect_log konsole '--separate --noclose -e /tmp/./PiSi-Skript.sh 0 li'
+expect_log konsole '--separate --noclose --workdir PRIVATE -e /tmp/./PiSi-Skript.sh 0 li'
 expect_log xterm
 echo "adapter-beside ($BEFTA_MODE): all checks passed"

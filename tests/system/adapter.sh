@@ -65,7 +65,7 @@ check() {
 s=/usr/lib/some/script
 # name | PATH | arguments | expected terminal call | exit status
 cases=(
-    "konsole first|\$a \$t/x \$t/k \$t/e|--noclose -e $s 'a b' ''|konsole --separate --noclose -e $s 'a b' ''|0"
+    "konsole first, in the caller's folder|\$a \$t/x \$t/k \$t/e|--noclose -e $s 'a b' ''|konsole --separate --noclose --workdir \$PWD -e $s 'a b' ''|0"
     "plain konsole|\$a \$t/k|--noclose|konsole --separate --noclose|0"
     "xterm second|\$a \$t/e \$t/x|--noclose -e $s x|xterm -hold -e $s x|0"
     "plain xterm|\$a \$t/x|--noclose|xterm|0"
@@ -90,6 +90,23 @@ for row in "${cases[@]}"; do
 done
 export FAKE_STATUS=0
 
+# Empty and relative entries name the working folder, which may be another
+# user's: a konsole there is never run, also not as a background command.
+fake cwd/bin konsole
+fake cwd/bin chmod
+cd "$t/cwd/bin" || fail "no folder $t/cwd/bin"
+check "empty entry, konsole in the working folder" "\$a '' \$t/x" "--noclose" "xterm" 0
+check "background command in the working folder" "\$a ''" "--background-mode -e chmod" "" 127
+cd "$t/cwd" || fail "no folder $t/cwd"
+check "relative entry" "\$a bin \$t/x" "--noclose -e $s" "xterm -hold -e $s" 0
+check "relative entry, background command" "\$a bin \$t/run" "--background-mode -e chmod" "" 127
+cd "$t" || fail "no folder $t"
+# A line feed in a folder on PATH (the adapter's own, say) hides no entry.
+lf_dir=$t/line$'\n'feed
+mkdir "$lf_dir" && cp "$a/konsole" "$lf_dir/konsole"
+check "a line feed in the adapter's folder" "\"\$lf_dir\" \$t/k" "--noclose" \
+    "konsole --separate --noclose" 0
+
 # No terminal besides the adapter itself: a clear message and 127.
 check "none found" "\$a \$t/link \$t/alias" "--noclose -e $s" "" 127
 [[ $(<"$t/stderr") == "konsole: no terminal emulator found (looked for konsole, xterm, x-terminal-emulator)" ]] ||
@@ -107,13 +124,18 @@ printf '%s\n' "${line# }" >>"$ADAPTER_CALLS"
 exit "${NOTICE_STATUS:-0}"
 EOF
 chmod 755 "$t/laid-out/notice"
+# With the install command of this system (Debian) from the programs' folder.
+install -m 644 "${BEFTA_ADAPTER%/*}/../installhint.sh" "$t/laid-out/installhint.sh"
+hint="    sudo apt-get install konsole"
 message="No terminal emulator was found, so the command cannot run. \
-Install konsole, xterm or another terminal emulator (x-terminal-emulator)."
+Install konsole, xterm or another terminal emulator (x-terminal-emulator), for example:
+
+$hint"
 for NOTICE_STATUS in 0 1; do
     export NOTICE_STATUS
     check "none found, message box ending with $NOTICE_STATUS" "\$t/laid-out/terminal \$t/alias" "--noclose" \
         "notice Befehlstafel '$message'" 127 child
-    expected="konsole: no terminal emulator found (looked for konsole, xterm, x-terminal-emulator)"
+    expected="konsole: no terminal emulator found (looked for konsole, xterm, x-terminal-emulator)"$'\n'$hint
     ((NOTICE_STATUS == 0)) || expected+=$'\n'"konsole: the message box could not be shown ($t/laid-out/terminal/../notice)"
     [[ $(<"$t/stderr") == "$expected" ]] ||
         { echo "FAIL none found with notice: stderr is '$(<"$t/stderr")'"; failures=$((failures + 1)); }

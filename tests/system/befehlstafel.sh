@@ -103,6 +103,18 @@ click_control "$win" BitBtnRM
 answer_dialog '' Return
 expect_run 1 rm mc
 
+# Words that look like patterns reach pisi as typed, though files in the
+# folder where Befehlstafel was started match them: the script runs in an
+# empty folder of its own (workdir.log).
+touch "$BEFTA_WORK/x" "$BEFTA_WORK/mc-a" "$BEFTA_WORK/mc-b"
+click_control "$win" BitBtnHilfe
+expect_run 0 '?'
+set_package_name "$win" 'mc-*'
+click_control "$win" BitBtnSR
+expect_run 0 sr 'mc-*'
+rm "$BEFTA_WORK/x" "$BEFTA_WORK/mc-a" "$BEFTA_WORK/mc-b"
+expect_log workdir $(for ((i = 0; i < runs; i++)); do echo PRIVATE; done)
+
 click_control "$win" BitBtnKonsole
 wait_record konsole --noclose
 
@@ -116,8 +128,11 @@ expect_log konsole \
     '--noclose -e /tmp/./PiSi-Skript.sh 0 info vim' \
     '--noclose -e /tmp/./PiSi-Skript.sh 0 ln -s2010-01-13' \
     '--noclose -e /tmp/./PiSi-Skript.sh 1 rm mc' \
+    '--noclose -e /tmp/./PiSi-Skript.sh 0 \?' \
+    '--noclose -e /tmp/./PiSi-Skript.sh 0 sr mc-\*' \
     '--noclose'
-expect_log pisi 'it mc' li 'it mc --reinstall' 'it a b' 'sr vim' 'info vim' 'ln -s2010-01-13' 'rm mc'
+expect_log pisi 'it mc' li 'it mc --reinstall' 'it a b' 'sr vim' 'info vim' 'ln -s2010-01-13' 'rm mc' \
+    '\?' 'sr mc-\*'
 expect_log sudo 'pisi it mc' 'pisi it mc --reinstall' 'pisi it a b' 'pisi rm mc'
 
 # Each run printed its start and end line and nothing else: no error, and no

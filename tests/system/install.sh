@@ -37,6 +37,7 @@ expected="bin/befehlstafel
 bin/rootschleuse
 libexec/befehlstafel/Befehlstafel
 libexec/befehlstafel/Rootschleuse
+libexec/befehlstafel/installhint.sh
 libexec/befehlstafel/kdesu/kdesu
 libexec/befehlstafel/notice
 libexec/befehlstafel/terminal/konsole
@@ -63,23 +64,33 @@ grep -qxF "    ln -sf '/usr/libexec/befehlstafel/kdesu/kdesu' /usr/lib/kde4/libe
     || fail "no note on linking the kdesu adapter:" "$(grep -v '^-- ' "$work/install.log")"
 
 # The link step itself, as BEFTA_KDE4_KDESU_LINK runs it: below DESTDIR,
-# naming the adapter's final path, in place of a link made earlier; after
-# that no note.
+# naming the adapter's final path, only where the path is free; a file or a
+# link of the administrator's stays, with a note. After that no note.
 # kde4_link DESTDIR PREFIX LINK [BY_PACKAGE]
 kde4_link() {
     DESTDIR=$1 "$cmake" -DCMAKE_INSTALL_PREFIX="$2" -DBEFTA_KDESU_ADAPTER=libexec/befehlstafel/kdesu/kdesu \
         -DBEFTA_KDESU_LINK="$3" -DBEFTA_KDESU_BY_PACKAGE="${4-OFF}" -P "$source/kdesu/kde4-link.cmake" 2>&1
 }
 links=$work/links
-mkdir -p "$links/usr/lib/kde4/libexec"
-ln -s /usr/lib/x86_64-linux-gnu/libexec/kf5/kdesu "$links/usr/lib/kde4/libexec/kdesu"
-kde4_link "$links" "/opt/o'dd" ON >/dev/null
-[[ $(readlink "$links/usr/lib/kde4/libexec/kdesu") == "/opt/o'dd/libexec/befehlstafel/kdesu/kdesu" ]] \
-    || fail "the link at KDE 4's path names $(readlink "$links/usr/lib/kde4/libexec/kdesu")"
+kdesu4=$links/usr/lib/kde4/libexec/kdesu
+mkdir -p "${kdesu4%/*}"
+for planted in /usr/lib/x86_64-linux-gnu/libexec/kf5/kdesu /usr/local/libexec/befehlstafel/kdesu/kdesu \
+    /nonexistent file; do
+    rm -f "$kdesu4"
+    if [[ $planted == file ]]; then echo 'a real kdesu' >"$kdesu4"; else ln -s "$planted" "$kdesu4"; fi
+    before=$(stat -c '%F %i' "$kdesu4"; readlink "$kdesu4" || cat "$kdesu4")
+    out=$(kde4_link "$links" "/opt/o'dd" ON)
+    [[ $(stat -c '%F %i' "$kdesu4"; readlink "$kdesu4" || cat "$kdesu4") == "$before" ]] \
+        || fail "the install replaced $planted at KDE 4's path"
+    [[ $out == *"is left as it is"*"ln -sf '/opt/o'\''dd/libexec/befehlstafel/kdesu/kdesu'"* ]] \
+        || fail "no note that $planted was left:" "$out"
+done
 rm -r "$links/usr"
 kde4_link "$links" /usr ON >/dev/null
 [[ $(readlink "$links/usr/lib/kde4/libexec/kdesu") == /usr/libexec/befehlstafel/kdesu/kdesu ]] \
     || fail "no link made where KDE 4's folder was missing"
+out=$(kde4_link "$links" /usr ON)
+[[ $out != *Note* ]] || fail "a note although the link is in place:" "$out"
 out=$(kde4_link "$links" /usr OFF)
 [[ -z $out ]] || fail "a note although the link is in place:" "$out"
 out=$(kde4_link "$links" "/opt/o'dd" OFF)

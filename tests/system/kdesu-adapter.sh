@@ -25,6 +25,7 @@ record notice "\$@"
 exit \${NOTICE_STATUS:-0}
 STANDIN
 chmod 755 "$layout/notice"
+install -m 644 "${BEFTA_ADAPTER%/*}/../installhint.sh" "$layout/installhint.sh"
 
 # In a user namespace /usr's folders belong to nobody, even on an overlay.
 [[ $BEFTA_OUTER_UID == 0 ]] || { echo "skipped: only root can lay out files below /usr"; exit 77; }
@@ -137,6 +138,47 @@ kdesu_case "KF5 in /usr/libexec" /usr/libexec/kf5/kdesu /usr/libexec/kf5/kdesu /
 kdesu_case "KF5 in /usr/lib64/libexec" /usr/lib64/libexec/kf5/kdesu /usr/lib64/libexec/kf5/kdesu
 kdesu_case "KF5 in /usr/lib" /usr/lib/kf5/kdesu /usr/lib/kf5/kdesu
 kdesu_case "a kdesu that cannot be run is passed over" "$m/kf5/kdesu" "644=$m/kf6/kdesu" "$m/kf5/kdesu"
+kdesu_case "a group-writable kdesu is passed over" "$m/kf5/kdesu" "775=$m/kf6/kdesu" "$m/kf5/kdesu"
+
+# A kdesu that another user could replace is passed over, and named when
+# nothing else is found: another user's file, a folder of theirs, or a link
+# on the way that leads into one.
+mallory=$BEFTA_WORK/mallory
+mkdir -p "$mallory/kf6"
+chown -R 4242:4242 "$mallory"
+untrusted_case() {
+    case_name=$1
+    local expected=$2 setup=$3 undo=$4
+    clear_front_ends
+    kdesu_standin "$m/kf6/kdesu"
+    kdesu_standin "$mallory/kf6/kdesu"
+    eval "$setup"
+    [[ $expected == none ]] || kdesu_standin "$expected"
+    run_adapter -- "$line"
+    local calls
+    calls=$(cat "$BEFTA_LOG/kdesu.log" 2>/dev/null) || true
+    if [[ $expected == none ]]; then
+        [[ -z $calls && $status == 127 && ! -e $out ]] ||
+            problem "status $status, kdesu calls: ${calls:-none}"
+        eval "text=($(cat "$BEFTA_LOG/notice.log" 2>/dev/null))"
+        [[ ${text[1]-} == *"someone other than root can change it: $5"* ]] ||
+            problem "the message does not name $5: ${text[1]-nothing}"
+    else
+        [[ $calls == "$(argv_line "$expected" -c "$line")" && $status == 7 ]] ||
+            problem "status $status, kdesu calls: ${calls:-none}, expected $expected"
+    fi
+    eval "$undo"
+}
+untrusted_case "another user's kdesu" "$m/kf5/kdesu" \
+    'chown 4242 "$m/kf6/kdesu"' ''
+untrusted_case "a kdesu in another user's folder" "$m/kf5/kdesu" \
+    'chown 4242 "$m/kf6"' 'chown 0 "$m/kf6"'
+untrusted_case "/usr/lib/kf6 a link into another user's folder" none \
+    'rm -f "$m/kf6/kdesu"; rm -rf /usr/lib/kf6; ln -s "$mallory/kf6" /usr/lib/kf6' 'rm /usr/lib/kf6' \
+    "$mallory"
+untrusted_case "another user's link to root's kdesu" "$m/kf5/kdesu" \
+    'rm -f "$m/kf6/kdesu"; ln -s /bin/true "$m/kf6/kdesu"; chown -h 4242 "$m/kf6/kdesu"' \
+    'rm -f "$m/kf6/kdesu"'
 
 # pkexec: the command line through /bin/sh -c, and the display settings
 # handed on, since pkexec clears the environment.
@@ -172,8 +214,11 @@ pkexec_case "pkexec hands on the user's ~/.Xauthority" \
     "DISPLAY=:7"$'\n'"XAUTHORITY=$BEFTA_WORK/home/.Xauthority" \
     -u XAUTHORITY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR DISPLAY=:7 HOME="$BEFTA_WORK/home"
 
-# Nothing found: the message program shows what is missing, else stderr;
-# 127 either way, and nothing runs.
+# Nothing found: the message program shows what is missing, with the install
+# commands of the system (Debian's here, unless a case says otherwise), else
+# stderr; 127 either way, and nothing runs.
+wanted=('apt-get install kde-cli-tools' 'apt-get install pkexec')
+unwanted=('pisi it')
 none_case() {
     case_name=$1
     local notice_status=$2 on_stderr=$3
@@ -188,13 +233,15 @@ none_case() {
         eval "text=($(cat "$BEFTA_LOG/notice.log" 2>/dev/null))"
         [[ ${#text[@]} == 2 && ${text[0]} == 'Rootschleuse: kdesu' ]] ||
             problem "the message program got: $(cat "$BEFTA_LOG/notice.log" 2>/dev/null || echo nothing)"
-        for part in kdesu pkexec 'apt-get install kde-cli-tools' 'apt-get install pkexec' \
-            'neither kdesu (KDE Frameworks 6 or 5) nor pkexec'; do
+        for part in kdesu pkexec "${wanted[@]}" 'neither kdesu (KDE Frameworks 6 or 5) nor pkexec'; do
             [[ ${text[1]} == *"$part"* ]] || problem "the message lacks '$part'"
+        done
+        for part in "${unwanted[@]}"; do
+            [[ ${text[1]} != *"$part"* ]] || problem "the message names '$part'"
         done
     fi
     if [[ $on_stderr == yes ]]; then
-        [[ $stderr == "Rootschleuse: kdesu"$'\n\n'*'apt-get install kde-cli-tools'* ]] ||
+        [[ $stderr == "Rootschleuse: kdesu"$'\n\n'*"${wanted[0]}"* ]] ||
             problem "stderr: $stderr"
     else
         [[ -z $stderr ]] || problem "stderr: $stderr"
@@ -215,6 +262,19 @@ for args in "" "'sh x' y" "-c 'sh x'"; do
     [[ $status == 2 && $stderr == "usage: kdesu 'COMMAND LINE'" ]] || problem "status $status, stderr $stderr"
     [[ ! -e $BEFTA_LOG/kdesu.log ]] || problem "kdesu was called"
 done
+
+# On Pisi Linux (its release file and pisi, no Debian files; an overlay on
+# /etc as well), Pisi's command alone.
+mkdir -p /tmp/etc/upper /tmp/etc/work
+if mount -t overlay befta-etc -o lowerdir=/etc,upperdir=/tmp/etc/upper,workdir=/tmp/etc/work /etc; then
+    rm -f /etc/debian_version /usr/bin/apt-get
+    touch /etc/pisilinux-release /usr/bin/pisi
+    wanted=('sudo pisi it kde-cli-tools') unwanted=('apt-get')
+    none_case "nothing found on Pisi Linux: the message" 0 no
+    none_case "nothing found on Pisi Linux, no message program: stderr" 1 yes
+else
+    echo "SKIP nothing found on Pisi Linux: no overlay can be mounted on /etc here"
+fi
 
 ((failures == 0)) || fail "$failures kdesu adapter checks failed"
 echo "kdesu adapter ($BEFTA_MODE): all checks passed"

@@ -92,6 +92,10 @@ sandbox() {
     install -d -m 700 -o "$(user_uid)" /tmp/home-nobody /tmp/runtime-user
     export HOME=/tmp/home XDG_RUNTIME_DIR=/tmp/home BEFTA_LOG
     unset QT_QPA_PLATFORM
+    # No session bus unless a test starts one: without an address, Qt's
+    # accessibility bridge would have libdbus autolaunch one (dbus-launch),
+    # which outlives the test and leaves its socket in /tmp.
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=/tmp/befta-no-session-bus
     cd "$BEFTA_WORK"
 }
 

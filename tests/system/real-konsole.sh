@@ -89,7 +89,30 @@ second=$(open_konsole BitBtnUR)
 wait_record pisi ur
 close_konsole "$second"
 
-expect_log pisi li ur
+# Words that look like patterns reach pisi as typed, though files match them
+# where Befehlstafel was started and in the home folder, where konsole would
+# start by itself: the terminal starts in an empty folder of its own, which
+# goes when it closes.
+home=/tmp/home
+[[ $BEFTA_MODE == user ]] && home=/tmp/home-nobody
+touch "$BEFTA_WORK/x" "$BEFTA_WORK/mc-a" "$BEFTA_WORK/mc-b" "$home/x" "$home/mc-a" "$home/mc-b"
+third=$(open_konsole BitBtnHilfe)
+wait_record pisi '\?'
+folder=$(readlink "/proc/$(xdotool getwindowpid "$third")/cwd")
+[[ $folder == /tmp/befehlstafel-terminal.* && $(stat -c '%a %u' "$folder") == "700 $(user_uid)" ]] ||
+    fail "konsole runs in $folder ($(stat -c '%a %u' "$folder" 2>&1)), not in a private folder"
+[[ -z $(ls -A "$folder") ]] || fail "the terminal's folder is not empty: $(ls -A "$folder")"
+close_konsole "$third"
+wait_until 10 test ! -e "$folder" || fail "the terminal's folder $folder is left after it closed"
+set_package_name "$win" 'mc-*'
+fourth=$(open_konsole BitBtnSR)
+wait_record pisi 'sr mc-\*'
+close_konsole "$fourth"
+rm "$BEFTA_WORK/x" "$BEFTA_WORK/mc-a" "$BEFTA_WORK/mc-b"
+[[ -z $(find /tmp -maxdepth 1 -name 'befehlstafel-terminal.*') ]] ||
+    fail "terminal folders are left in /tmp: $(find /tmp -maxdepth 1 -name 'befehlstafel-terminal.*')"
+
+expect_log pisi li ur '\?' 'sr mc-\*'
 expect_log sudo 'pisi ur'
 [[ -z $(konsole_windows) ]] || fail "a konsole window is left open"
 

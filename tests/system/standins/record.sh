@@ -11,17 +11,38 @@
 # /proc/self/status. A child reads them, since bash ignores SIGQUIT itself
 # but hands its programs the dispositions it was started with; it is named
 # by its path, as the script may run with only the stand-ins on PATH.
+# The folder after "--workdir", new for each terminal, is recorded as PRIVATE
+# when it is what Befehlstafel promises (see private_folder), else as
+# NOT-PRIVATE:PATH.
 record() {
-    local name=$1 line=
+    local name=$1 line= i
     shift
     if [[ -z ${BEFTA_LOG-} || ! -d $BEFTA_LOG ]]; then
         echo "$name stand-in: BEFTA_LOG is not a folder" >&2
         exit 99
     fi
+    local -a args=("$@")
+    for ((i = 0; i + 1 < ${#args[@]}; i++)); do
+        [[ ${args[i]} == --workdir ]] || continue
+        if private_folder "${args[i + 1]}"; then
+            args[i + 1]=PRIVATE
+        else
+            args[i + 1]=NOT-PRIVATE:${args[i + 1]}
+        fi
+    done
+    set -- "${args[@]}"
     (($# == 0)) || printf -v line ' %q' "$@"
     printf '%s\n' "${line# }" >>"$BEFTA_LOG/$name.log"
     local signals
     signals=$(/bin/grep -E '^Sig(Blk|Ign):' /proc/self/status)
     signals=${signals//$'\t'/}
     printf '%s\n' "${signals//$'\n'/ }" >>"$BEFTA_LOG/$name.signals"
+}
+
+# private_folder PATH: PATH is the folder this process was started in, a
+# folder of Befehlstafel's below /tmp, empty, mode 700 and this user's own.
+private_folder() {
+    [[ $1 -ef $PWD && $1 == /tmp/befehlstafel-terminal.* && -d $1 && ! -L $1
+        && $(/usr/bin/stat -c '%a %u' -- "$1") == "700 $(/usr/bin/id -u)"
+        && -z $(/bin/ls -A -- "$1") ]]
 }

@@ -3,6 +3,7 @@
 
 #include "commandscript.h"
 #include "error.h"
+#include "privilege.h"
 
 #include <QTest>
 
@@ -203,6 +204,9 @@ void TestCommandScript::openFile_data()
     QTest::newRow("FIFO") << QByteArray("fifo") << false << QByteArray();
     QTest::newRow("link to a file") << QByteArray("link") << false << QByteArray();
     QTest::newRow("folder") << QByteArray("ordner") << false << QByteArray();
+    // Another user's file holds no setting of ours, whatever its marker.
+    QTest::newRow("another user's file") << QByteArray("fremd") << true << QByteArray();
+    QTest::newRow("root's file") << QByteArray("root") << true << QByteArray("nl");
 }
 
 void TestCommandScript::openFile()
@@ -213,8 +217,13 @@ void TestCommandScript::openFile()
     const char *const path = "/tmp/PiSi-Skript.sh";
     if (::unlink(path) != 0)
         ::rmdir(path);
-    if (entry == "datei") {
+    if ((entry == "fremd" || entry == "root") && !Privilege::realRoot())
+        QSKIP("only root can give a file to another user");
+    if (entry == "datei" || entry == "root") {
         writeTo(path, "x\n# Sprache=nl\n");
+    } else if (entry == "fremd") {
+        writeTo(path, "x\n# Sprache=zz\n");
+        QCOMPARE(::chown(path, 4242, 4242), 0);
     } else if (entry == "ohne") {
         writeTo(path, "#!/bin/bash\n");
     } else if (entry == "link") {

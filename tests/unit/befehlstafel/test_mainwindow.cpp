@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -172,13 +174,14 @@ private Q_SLOTS:
     {
         form->showCentred();
         QVERIFY(QTest::qWaitForWindowActive(form));
-        QCOMPARE(QApplication::focusWidget(), form->PanelInformation);
-        const QStringList cycle = {
-            u"BitBtnKonsole"_s, u"BitBtnHilfe"_s,   u"BitBtnLizenz"_s, u"BitBtnSR"_s,
-            u"BitBtnUP"_s,      u"BitBtnLR"_s,      u"BitBtnInfo"_s,   u"BitBtnIT"_s,
-            u"BitBtnRM"_s,      u"BitBtnLU"_s,      u"BitBtnCHECK"_s,  u"BitBtnLI"_s,
-            u"BitBtnClean"_s,   u"BitBtnLN"_s,      u"BitBtnUR"_s,     u"BitBtnREINSTALL"_s,
-            u"EditPaketName"_s, u"BitBtnKonsole"_s, u"BitBtnHilfe"_s};
+        // The first focus rests on the first tab stop.
+        QCOMPARE(QApplication::focusWidget(), form->BitBtnKonsole);
+        const QStringList cycle = {u"BitBtnHilfe"_s,   u"BitBtnLizenz"_s,  u"BitBtnSR"_s,
+                                   u"BitBtnUP"_s,      u"BitBtnLR"_s,      u"BitBtnInfo"_s,
+                                   u"BitBtnIT"_s,      u"BitBtnRM"_s,      u"BitBtnLU"_s,
+                                   u"BitBtnCHECK"_s,   u"BitBtnLI"_s,      u"BitBtnClean"_s,
+                                   u"BitBtnLN"_s,      u"BitBtnUR"_s,      u"BitBtnREINSTALL"_s,
+                                   u"EditPaketName"_s, u"BitBtnKonsole"_s, u"BitBtnHilfe"_s};
         QStringList seen;
         for (qsizetype i = 0; i < cycle.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -336,6 +339,25 @@ private Q_SLOTS:
         FakeDialogs fake;
         form->BitBtnLI->click();
         QVERIFY(QFile::exists(u"/tmp/standins/ended"_s));
+    }
+
+    // /tmp may lose its sticky bit after the start: then another user could
+    // rename their script over the one written, so nothing runs.
+    void folderCheckedBeforeRun()
+    {
+        StandIn konsole(u"konsole"_s);
+        konsole.clear();
+        FakeDialogs fake;
+        if (::chmod("/tmp", 0777) != 0)
+            QSKIP("cannot change /tmp here");
+        form->BitBtnLI->click();
+        ::chmod("/tmp", 01777);
+        QCOMPARE(fake.shown,
+                 QStringList{u"message||PiSi-Skript.sh kann nicht anlegen werden! Bitte "
+                             "Verzeichnisse und Rechte prüfen!"_s});
+        QCOMPARE(konsole.calls(), QList<QStringList>{});
+        form->BitBtnLI->click();
+        QCOMPARE(konsole.calls().size(), 1);
     }
 
     void konsoleMissing_data()

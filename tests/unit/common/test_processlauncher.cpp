@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "error.h"
+#include "privatefolder.h"
 #include "privilege.h"
 #include "processlauncher.h"
 
@@ -205,6 +206,8 @@ private Q_SLOTS:
     void callersErrnoUnchanged();
     void onlyStandardDescriptorsWhateverTheLimit_data();
     void onlyStandardDescriptorsWhateverTheLimit();
+    void startsInTheWorkingFolder_data();
+    void startsInTheWorkingFolder();
 
 private:
     QString m_root;
@@ -540,6 +543,40 @@ void TestProcessLauncher::onlyStandardDescriptorsWhateverTheLimit()
                               "that are not open is killed by the filter",
                               5000);
     QCOMPARE(QString::fromUtf8(readFile(m_record + u"/fds"_s)), standardDescriptors());
+}
+
+void TestProcessLauncher::startsInTheWorkingFolder_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<int>("options");
+    QTest::newRow("searched on PATH, waiting")
+        << u"befta-recorder"_s << int(Befta::ProcessLauncher::WaitOnExit);
+    // A relative path means what it means in the caller's folder.
+    QTest::newRow("relative path, waiting")
+        << u"../bin/befta-recorder"_s << int(Befta::ProcessLauncher::WaitOnExit);
+    QTest::newRow("relative path, without waiting")
+        << u"../bin/befta-recorder"_s << int(Befta::ProcessLauncher::NoOptions);
+}
+
+void TestProcessLauncher::startsInTheWorkingFolder()
+{
+    QFETCH(QString, program);
+    QFETCH(int, options);
+    const QString expectedFds = standardDescriptors();
+    const Befta::PrivateFolder folder(m_root.toStdString());
+
+    Befta::ProcessLauncher launcher;
+    launcher.setCommandLine((program + u" x"_s).toStdString());
+    launcher.setOptions(options);
+    launcher.setWorkingFolder(folder.fd());
+    launcher.execute();
+
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_record + u"/done"_s), 15000);
+    QCOMPARE(QString::fromUtf8(readFile(m_record + u"/cwd"_s)),
+             QString::fromStdString(folder.path()));
+    // The folder's descriptor is not handed on.
+    QCOMPARE(QString::fromUtf8(readFile(m_record + u"/fds"_s)), expectedFds);
+    QCOMPARE(QDir::currentPath(), m_root + u"/work"_s);
 }
 
 int main(int argc, char **argv)

@@ -10,8 +10,10 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,23 +21,19 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-// The test links with unlink wrapped (see common.cmake): a script is made
-// anew by removing the old entry and then creating the file exclusively, so
-// a row can act right after the removal, where a swap by another process
+// The test links with rename wrapped (see CMakeLists.txt): a script is
+// written whole under a name of its own and then renamed into place, so a
+// row can act right before the rename, where a swap by another process
 // would fall.
 namespace {
-std::function<void()> g_afterUnlink;
-ino_t g_plantedInode = 0; // what the swap put at the path
+std::function<void()> g_beforeRename;
 } // namespace
-extern "C" int __real_unlink(const char *path);
-extern "C" int __wrap_unlink(const char *path)
+extern "C" int __real_rename(const char *from, const char *to);
+extern "C" int __wrap_rename(const char *from, const char *to)
 {
-    const int result = __real_unlink(path);
-    const int error = errno;
-    if (const auto action = std::exchange(g_afterUnlink, nullptr))
+    if (const auto action = std::exchange(g_beforeRename, nullptr))
         action();
-    errno = error;
-    return result;
+    return __real_rename(from, to);
 }
 
 namespace {
@@ -77,14 +75,13 @@ bool makeForeignFile()
     return runAsUser(4242, [] { return writeFile(kPath, "theirs\n", 0644); });
 }
 
-// Our old script and a victim; PLANT runs between the removal of the old
-// script and the creation of the new one.
-bool plantAfterRemoval(bool (*plant)())
+// Our old script and a victim; PLANT runs after the new script is written,
+// right before it is renamed into place.
+bool plantBeforeRename(bool (*plant)())
 {
-    g_afterUnlink = [plant] {
-        struct stat planted = {};
-        if (plant() && ::lstat(kPath, &planted) == 0)
-            g_plantedInode = planted.st_ino;
+    g_beforeRename = [plant] {
+        ::unlink(kPath);
+        plant();
     };
     return writeFile(kVictim, "precious\n", 0644) && writeFile(kPath, "old\n", 0644);
 }
@@ -122,19 +119,24 @@ const std::vector<Attack> &attacks()
         {"hardlink to another name",
          [] { return writeFile(kVictim, "precious\n", 0644) && ::link(kVictim, kPath) == 0; },
          Outcome::Replaced},
-        // Our old script is removed, and before the new one is created a
-        // link to the victim appears at the path: the exclusive creation
-        // refuses it, so nothing is written through it.
-        {"hardlink to a victim planted after the removal",
-         [] { return plantAfterRemoval([] { return ::link(kVictim, kPath) == 0; }); },
-         Outcome::Refused},
-        {"symlink to a victim planted after the removal",
-         [] { return plantAfterRemoval([] { return ::symlink(kVictim, kPath) == 0; }); },
-         Outcome::Refused},
+        // A link to the victim appears at the path while the new script is
+        // written: the rename replaces the link, nothing goes through it.
+        {"hardlink to a victim planted before the rename",
+         [] { return plantBeforeRename([] { return ::link(kVictim, kPath) == 0; }); },
+         Outcome::Replaced},
+        {"symlink to a victim planted before the rename",
+         [] { return plantBeforeRename([] { return ::symlink(kVictim, kPath) == 0; }); },
+         Outcome::Replaced},
         {"another user's file, as root", makeForeignFile, Outcome::Replaced, true},
         {"another user's file, as a plain user", makeForeignFile, Outcome::Refused, true, 65534},
     };
     return table;
+}
+
+// The names in /tmp that a write left behind beside the script.
+QStringList leftOver()
+{
+    return QDir(u"/tmp"_s).entryList({u".PiSi-Skript.sh*"_s}, QDir::AllEntries | QDir::Hidden);
 }
 
 void clearTmp()
@@ -142,8 +144,7 @@ void clearTmp()
     QDir(QString::fromUtf8(kPath)).removeRecursively();
     ::unlink(kPath);
     ::unlink(kVictim);
-    g_afterUnlink = nullptr;
-    g_plantedInode = 0;
+    g_beforeRename = nullptr;
 }
 
 } // namespace
@@ -157,7 +158,8 @@ private Q_SLOTS:
     void cleanupTestCase() { clearTmp(); }
     void attacks_data();
     void attacks();
-    void removeEntryLeavesNothing();
+    void cutShortWrite_data();
+    void cutShortWrite();
     void writeFailureNamesThePath();
 };
 
@@ -176,6 +178,7 @@ void TestSafeFile::attacks()
     if (attack.needsRoot && !Privilege::realRoot())
         QSKIP("needs root to make another user's file");
     QVERIFY2(attack.setup(), "setup failed");
+    const bool swaps = bool(g_beforeRename);
 
     // Pin the old entry, so that a new file cannot get its inode number.
     struct stat before = {};
@@ -184,57 +187,79 @@ void TestSafeFile::attacks()
     const QByteArray oldContent = S_ISREG(before.st_mode) ? contentOf(kPath) : QByteArray();
     const QByteArray victimBefore = contentOf(kVictim);
 
-    ::alarm(20); // a FIFO that blocks the open ends the test instead of hanging it
-    int fd = -1;
+    ::alarm(20); // a FIFO that blocks an open ends the test instead of hanging it
+    bool replaced = false;
     if (attack.callAs != 0)
-        QVERIFY(runAsUser(attack.callAs, [] { return Befta::createAnew(kPath) == -1; }));
+        replaced = !runAsUser(attack.callAs, [] { return !Befta::replaceFile(kPath, "new\n"); });
     else
-        fd = Befta::createAnew(kPath);
+        replaced = Befta::replaceFile(kPath, "new\n");
     ::alarm(0);
-    QVERIFY2(!std::exchange(g_afterUnlink, nullptr),
-             "the swap never ran: no removal before the creation");
+    QVERIFY2(!swaps || !g_beforeRename, "the swap never ran: no rename after the write");
 
     struct stat after = {};
     const bool exists = ::lstat(kPath, &after) == 0;
     if (outcome == Outcome::Refused) {
-        QCOMPARE(fd, -1);
-        // The entry is the one found there, or the one the swap planted.
-        QVERIFY(exists && after.st_ino == (g_plantedInode ? g_plantedInode : before.st_ino));
-        if (S_ISREG(before.st_mode) && !g_plantedInode)
+        QVERIFY(!replaced);
+        QVERIFY(exists && after.st_ino == before.st_ino);
+        if (S_ISREG(before.st_mode))
             QCOMPARE(contentOf(kPath), oldContent);
     } else {
-        QVERIFY(fd >= 0);
-        struct stat opened = {};
-        QCOMPARE(::fstat(fd, &opened), 0);
-        QVERIFY2(exists && opened.st_ino == after.st_ino, "descriptor is not the file at the path");
-        QVERIFY(S_ISREG(after.st_mode));
+        QVERIFY(replaced);
+        QVERIFY(exists && S_ISREG(after.st_mode));
         QCOMPARE(after.st_uid, ::geteuid());
         QCOMPARE(after.st_mode & 07777, mode_t(0755));
         QCOMPARE(after.st_nlink, nlink_t(1));
-        QCOMPARE(after.st_size, off_t(0));
         QCOMPARE(existed, outcome != Outcome::Created);
         if (outcome == Outcome::Replaced)
             QVERIFY2(after.st_ino != before.st_ino, "old entry still in place");
-        Befta::writeAndClose(fd, "new\n", kPath);
         QCOMPARE(contentOf(kPath), QByteArray("new\n"));
     }
     if (pin >= 0)
         ::close(pin);
+    QCOMPARE(leftOver(), QStringList());
     // Whatever the path led to stays as it was (or absent).
     QCOMPARE(contentOf(kVictim), victimBefore);
 }
 
-void TestSafeFile::removeEntryLeavesNothing()
+// A write that stops half-way, with an error or with the end of the
+// process (RLIMIT_FSIZE's signal), leaves the old script whole at the path.
+void TestSafeFile::cutShortWrite_data()
 {
-    QVERIFY(Befta::removeEntry(kPath)); // nothing there is success
-    QVERIFY(::mkdir(kPath, 0700) == 0);
-    QVERIFY(Befta::removeEntry(kPath));
-    QVERIFY(writeFile(kVictim, "precious\n", 0644));
-    QVERIFY(::symlink(kVictim, kPath) == 0);
-    QVERIFY(Befta::removeEntry(kPath));
-    struct stat status;
-    QVERIFY(::lstat(kPath, &status) != 0 && errno == ENOENT);
-    QCOMPARE(contentOf(kVictim), QByteArray("precious\n"));
+    QTest::addColumn<bool>("killed");
+    QTest::newRow("write fails") << false;
+    QTest::newRow("process ends") << true;
+}
+
+void TestSafeFile::cutShortWrite()
+{
+    QFETCH(bool, killed);
+    QVERIFY(writeFile(kPath, "old\n", 0755));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
+        const struct rlimit limit = {4, 4};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(3);
+        try {
+            Befta::replaceFile(kPath, "#!/bin/bash\necho a longer script\n");
+        } catch (const Befta::Error &error) {
+            ::_exit(QByteArray(error.what()).startsWith("Cannot write \"/tmp/PiSi-Skript.sh\"")
+                        ? 0
+                        : 2);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    if (killed)
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+    else
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QCOMPARE(contentOf(kPath), QByteArray("old\n"));
+    if (!killed)
+        QCOMPARE(leftOver(), QStringList());
+    for (const QString &name : leftOver())
+        QFile::remove(u"/tmp/"_s + name);
 }
 
 void TestSafeFile::writeFailureNamesThePath()

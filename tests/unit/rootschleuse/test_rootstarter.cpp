@@ -14,10 +14,31 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 #include <grp.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
+
+// The test links with posix_spawn wrapped (see CMakeLists.txt), so that a
+// row can change /tmp right after the chmod step has started.
+namespace {
+std::function<void()> g_afterSpawn;
+} // namespace
+extern "C" int __real_posix_spawn(pid_t *, const char *, const posix_spawn_file_actions_t *,
+                                  const posix_spawnattr_t *, char *const[], char *const[]);
+extern "C" int __wrap_posix_spawn(pid_t *pid, const char *path,
+                                  const posix_spawn_file_actions_t *actions,
+                                  const posix_spawnattr_t *attributes, char *const argv[],
+                                  char *const envp[])
+{
+    const int result = __real_posix_spawn(pid, path, actions, attributes, argv, envp);
+    if (const auto action = std::exchange(g_afterSpawn, nullptr))
+        action();
+    return result;
+}
 
 namespace {
 
@@ -25,9 +46,11 @@ constexpr char Script[] = "/tmp/KDESU-PiSi-Skript.sh";
 constexpr char LogFile[] = "/tmp/rs-konsole.log";
 constexpr char Continued[] = "/tmp/rs-weiter";
 constexpr char Victim[] = "/tmp/rs-opfer";
-// A kdesu for FormCreate to find, so that runs as nobody start the script.
-constexpr char Kdesu[] = "/tmp/rs-bin/kdesu";
-constexpr char OldContent[] = "#!/bin/bash\necho alt\n";
+// A kdesu for FormCreate to find, so that runs as nobody start the script:
+// root's, as a kdesu must be.
+constexpr char Kdesu[] = "/bin/sh";
+// A script in good order from an earlier install in another folder.
+const std::string OldContent = Startskript::text("/opt/rs-alt/");
 const QString Message =
     u"KDESU-PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s;
 
@@ -73,7 +96,17 @@ public:
 };
 
 // How FormCreate ended; small numbers, so a child can pass it as exit code.
-enum Outcome { Ended = 0, MessageEnded, KdesuMessage, Returned, Error, OtherOutcome, NoSwitch };
+enum Outcome {
+    Ended = 0,
+    MessageEnded,
+    KdesuMessage,
+    UntrustedKdesuMessage, // the kdesu message, naming expectedUntrusted
+    Returned,
+    Error,
+    OtherOutcome,
+    NoSwitch
+};
+std::optional<std::string> expectedUntrusted;
 
 Outcome formCreate(TFormKDESU &form)
 {
@@ -83,12 +116,16 @@ Outcome formCreate(TFormKDESU &form)
     try {
         form.FormCreate(&form);
     } catch (const ProgramEnd &) {
-        const QString kdesuMessage =
-            QString::fromStdString(Startskript::kdesuMissingMessage(Befta::programFolder()));
-        outcome = stub.messages.isEmpty()                      ? Ended
-                  : stub.messages == QStringList{Message}      ? MessageEnded
-                  : stub.messages == QStringList{kdesuMessage} ? KdesuMessage
-                                                               : OtherOutcome;
+        const auto kdesuMessage = [](const std::optional<std::string> &untrusted) {
+            return QStringList{QString::fromStdString(
+                Startskript::kdesuMissingMessage(Befta::programFolder(), untrusted))};
+        };
+        outcome = stub.messages.isEmpty()                 ? Ended
+                  : stub.messages == QStringList{Message} ? MessageEnded
+                  : stub.messages == kdesuMessage({})     ? KdesuMessage
+                  : expectedUntrusted && stub.messages == kdesuMessage(expectedUntrusted)
+                      ? UntrustedKdesuMessage
+                      : OtherOutcome;
     } catch (const std::exception &) {
         outcome = Error;
     }
@@ -157,9 +194,16 @@ struct KeptLayout
     bool asNobody;
     int result; // an Expect value
     bool scriptOfRoot = false;
-    bool oddLine10 = false;
+    // The kept script's text for the folder; nothing: the program's own.
+    std::string (*script)(const std::string &folder) = nullptr;
     mode_t scriptMode = 0755;
 };
+
+std::string rootsProgram(uid_t = 0)
+{
+    keptBase();
+    return keptProgram(keptFolder("ok", 0755, 0), 0755, 0);
+}
 
 // Results, as TestFormCreate::Result (checked below it); the table comes
 // before that class.
@@ -192,7 +236,7 @@ const KeptLayout keptLayouts[] = {
          keptBase();
          return keptProgram(keptFolder("theirs", 0755, Other), 0755, Other);
      },
-     false, Expect::Rewritten, false, false, 0644},
+     false, Expect::Rewritten, false, nullptr, 0644},
     {"another user's program in root's folder",
      [](uid_t) {
          keptBase();
@@ -255,12 +299,47 @@ const KeptLayout keptLayouts[] = {
          return keptLink("via", std::string(KeptRoot) + "/ok/../theirs");
      },
      false, Expect::Rewritten},
-    {"line 10 in another form",
+    // Only the program's own eleven lines are kept, even naming root's
+    // folder: anything else might run something other than what it names.
+    {"line 10 in another form", rootsProgram, false, Expect::Rewritten, false,
+     [](const std::string &folder) {
+         return "#!/bin/bash\n\n\n\n\n\n\n\n\nexec " + folder + "Befehlstafel\nexit 0\n";
+     }},
+    {"cut short", rootsProgram, false, Expect::Rewritten, false,
+     [](const std::string &folder) {
+         const std::string whole = Startskript::text(folder);
+         return whole.substr(0, whole.size() - 4);
+     }},
+    {"empty", rootsProgram, false, Expect::Rewritten, false,
+     [](const std::string &) { return std::string(); }},
+    {"one line more", rootsProgram, false, Expect::Rewritten, false,
+     [](const std::string &folder) { return Startskript::text(folder) + "echo\n"; }},
+    // Line 10 of a folder with a line feed does not parse: the folder, once
+    // the user's, is now another user's.
+    {"a line feed in the folder, now another user's",
      [](uid_t) {
-         keptBase();
-         return keptProgram(keptFolder("theirs", 0755, Other), 0755, Other);
+         keptBase(01777);
+         return keptProgram(keptFolder("befta\ntest", 0755, Other), 0755, Other);
      },
-     false, Expect::Kept, false, true},
+     false, Expect::Rewritten},
+    // The named folder is gone; another user's link in the sticky folder
+    // leads to "/", where the rest is missing, and can be turned later.
+    {"another user's link in a sticky folder",
+     [](uid_t) {
+         keptBase(01777);
+         const std::string link = std::string(KeptRoot) + "/gone";
+         if (::symlink("/", link.c_str()) != 0 || ::lchown(link.c_str(), Other, Other) != 0)
+             QTest::qFail("cannot prepare the link", __FILE__, __LINE__);
+         return link + "/rs-nichts/";
+     },
+     false, Expect::Rewritten},
+    {"root's link in a sticky folder",
+     [](uid_t) {
+         keptBase(01777);
+         keptProgram(keptFolder("ok", 0755, 0), 0755, 0);
+         return keptLink("via", "ok");
+     },
+     false, Expect::Kept},
     {"the user's own folder, as nobody",
      [](uid_t runner) {
          keptBase();
@@ -328,7 +407,6 @@ private Q_SLOTS:
         m_path = qgetenv("PATH");
         QCOMPARE(::mkdir("/tmp/rs-bin", 0755), 0);
         Files::create("/tmp/rs-bin/konsole", KonsoleStub, 0755);
-        Files::create(Kdesu, "#!/bin/sh\n", 0755);
         KdesuCheckedPath = Kdesu;
         QCOMPARE(::mkdir("/tmp/rs-leer", 0755), 0);
     }
@@ -437,17 +515,17 @@ private Q_SLOTS:
         QCOMPARE(after.st_nlink, nlink_t(1));
         if (result == Kept) {
             QCOMPARE(after.st_ino, before.st_ino);
-            QCOMPARE(Files::fileContent(Script), OldContent);
+            QCOMPARE(Files::fileContent(Script), QByteArray::fromStdString(OldContent));
         } else if (result == ContentKept) {
             QCOMPARE(after.st_uid, ::geteuid());
-            QCOMPARE(Files::fileContent(Script), OldContent);
+            QCOMPARE(Files::fileContent(Script), QByteArray::fromStdString(OldContent));
         } else {
             QCOMPARE(after.st_uid, ::geteuid());
             QCOMPARE(Files::fileContent(Script),
                      QByteArray::fromStdString(Startskript::text(ownFolder())));
         }
         if (layout == Symlink || layout == Hardlink) {
-            QCOMPARE(Files::fileContent(Victim), OldContent);
+            QCOMPARE(Files::fileContent(Victim), QByteArray::fromStdString(OldContent));
             QCOMPARE(Files::entry(Victim).st_mode & 07777, m);
         }
 
@@ -468,38 +546,57 @@ private Q_SLOTS:
     void withoutKdesu_data()
     {
         QTest::addColumn<QByteArray>("kdesu");
-        QTest::addColumn<bool>("message");
-        QTest::newRow("absent") << QByteArray("/tmp/rs-kein-kdesu") << true;
-        QTest::newRow("not executable") << QByteArray("/tmp/rs-kdesu-0644") << true;
-        QTest::newRow("dangling link") << QByteArray("/tmp/rs-kdesu-leer") << true;
-        QTest::newRow("link to a program") << QByteArray("/tmp/rs-kdesu-link") << false;
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QByteArray>("untrusted");
+        QTest::newRow("absent") << QByteArray("/tmp/rs-kein-kdesu") << int(KdesuMessage)
+                                << QByteArray();
+        QTest::newRow("not executable")
+            << QByteArray("/tmp/rs-kdesu-0644") << int(KdesuMessage) << QByteArray();
+        QTest::newRow("dangling link")
+            << QByteArray("/tmp/rs-kdesu-leer") << int(KdesuMessage) << QByteArray();
+        // Made by the test's user: root's when root runs it (as nobody), the
+        // runner's own otherwise, and then it could ask for the password.
+        const bool root = ::geteuid() == 0;
+        const QByteArray link = "/tmp/rs-kdesu-link";
+        QTest::newRow("link to root's program")
+            << link << int(root ? Ended : UntrustedKdesuMessage) << (root ? QByteArray() : link);
+        QTest::newRow("the user's own program")
+            << QByteArray("/tmp/rs-kdesu-eigen") << int(UntrustedKdesuMessage)
+            << QByteArray("/tmp/rs-kdesu-eigen");
     }
 
     void withoutKdesu()
     {
         QFETCH(QByteArray, kdesu);
-        QFETCH(bool, message);
-        ::unlink("/tmp/rs-kdesu-0644");
-        ::unlink("/tmp/rs-kdesu-leer");
-        ::unlink("/tmp/rs-kdesu-link");
+        QFETCH(int, outcome);
+        QFETCH(QByteArray, untrusted);
+        for (const char *path : {"/tmp/rs-kdesu-0644", "/tmp/rs-kdesu-leer", "/tmp/rs-kdesu-link",
+                                 "/tmp/rs-kdesu-eigen"})
+            ::unlink(path);
         Files::create("/tmp/rs-kdesu-0644", "#!/bin/sh\n", 0644);
         QCOMPARE(::symlink("/tmp/rs-nichts", "/tmp/rs-kdesu-leer"), 0);
         QCOMPARE(::symlink(Kdesu, "/tmp/rs-kdesu-link"), 0);
+        Files::create("/tmp/rs-kdesu-eigen", "#!/bin/sh\n", 0755);
         KdesuCheckedPath = kdesu.constData();
         const bool root = ::geteuid() == 0;
         // Root of a user namespace can neither become a user nor take the
         // user's path itself.
         if (root && !Privilege::realRoot())
             QSKIP("needs the machine's root to run Rootschleuse as a user");
+        if (root)
+            QCOMPARE(::chown("/tmp/rs-kdesu-eigen", 65534, 65534), 0);
+        expectedUntrusted.reset();
+        if (!untrusted.isEmpty())
+            expectedUntrusted = untrusted.toStdString();
 
-        const Outcome outcome = root ? formCreateAsNobody(m_form) : formCreate(m_form);
+        const Outcome got = root ? formCreateAsNobody(m_form) : formCreate(m_form);
+        expectedUntrusted.reset();
         const QByteArrayList chmod = {
             "[--background-mode][-e][chmod][755][/tmp/KDESU-PiSi-Skript.sh]"};
-        if (message) {
-            QCOMPARE(outcome, KdesuMessage);
+        QCOMPARE(got, Outcome(outcome));
+        if (outcome != Ended) {
             QTRY_COMPARE(logged(), chmod);
         } else {
-            QCOMPARE(outcome, Ended);
             QCOMPARE(logged().value(1), "[--background-mode][-e][/tmp/./KDESU-PiSi-Skript.sh]");
         }
         QCOMPARE(Files::fileContent(Script),
@@ -516,6 +613,25 @@ private Q_SLOTS:
             QTRY_VERIFY(logged().contains("chmod fertig"));
         }
         KdesuCheckedPath = Kdesu;
+    }
+
+    // /tmp may lose its sticky bit after the script was written: then
+    // another user could rename their script over it, so it is not run.
+    void folderCheckedBeforeRun()
+    {
+        if (::geteuid() != 0 || ::chmod("/tmp", 01777) != 0)
+            QSKIP("cannot change /tmp here");
+        g_afterSpawn = [] { ::chmod("/tmp", 0777); };
+        const Outcome outcome = formCreate(m_form);
+        g_afterSpawn = nullptr;
+        ::chmod("/tmp", 01777);
+        QCOMPARE(outcome, MessageEnded);
+        QTRY_COMPARE(
+            logged(),
+            QByteArrayList{"[--background-mode][-e][chmod][755][/tmp/KDESU-PiSi-Skript.sh]"});
+        Files::create(Continued, "", 0644);
+        QTRY_VERIFY(logged().contains("chmod fertig"));
+        QVERIFY(!logged().contains("[--background-mode][-e][/tmp/./KDESU-PiSi-Skript.sh]"));
     }
 
     // Errors after the script is created escape FormCreate to the error
@@ -561,10 +677,11 @@ private Q_SLOTS:
         QCOMPARE(stub.error.size(), 1);
         QVERIFY2(stub.error[0].contains(error), qPrintable(stub.error[0]));
         QVERIFY(stub.messages.isEmpty());
-        QVERIFY(S_ISREG(Files::entry(Script).st_mode));
         if (withoutKonsole)
             QCOMPARE(Files::fileContent(Script),
                      QByteArray::fromStdString(Startskript::text(ownFolder())));
+        else // not even an empty script, which would be kept at the next start
+            QCOMPARE(Files::entry(Script).st_ino, ino_t(0));
         QCOMPARE(logged(), QByteArrayList());
     }
 
@@ -599,9 +716,7 @@ private Q_SLOTS:
         const std::string folder = l.prepare(runner);
         if (QTest::currentTestFailed())
             return;
-        const std::string old =
-            l.oddLine10 ? "#!/bin/bash\n\n\n\n\n\n\n\n\nexec " + folder + "Befehlstafel\n"
-                        : Startskript::text(folder);
+        const std::string old = l.script ? l.script(folder) : Startskript::text(folder);
         Files::create(Script, old, l.scriptMode);
         if (!l.scriptOfRoot)
             QCOMPARE(::chown(Script, runner, runner), 0);

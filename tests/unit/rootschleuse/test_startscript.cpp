@@ -9,11 +9,29 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <fcntl.h>
+#include <functional>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <utility>
 #include <vector>
 
 extern char **environ;
+
+// The test links with lstat wrapped (see CMakeLists.txt), so that a row can
+// swap the file between the check of the entry and its opening.
+namespace {
+std::function<void()> g_afterLstat;
+} // namespace
+extern "C" int __real_lstat(const char *path, struct stat *status);
+extern "C" int __wrap_lstat(const char *path, struct stat *status)
+{
+    const int result = __real_lstat(path, status);
+    if (const auto action = std::exchange(g_afterLstat, nullptr))
+        action();
+    return result;
+}
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -152,6 +170,79 @@ private Q_SLOTS:
         }
     }
 
+    // Only the program's own eleven lines name a program.
+    void namedProgram_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QByteArray>("program");
+        const std::string folder = "/opt/a 'b'/";
+        const std::string own = Startskript::text(folder);
+        const auto row = [](const char *tag, const std::string &script, const char *program) {
+            QTest::newRow(tag) << b(script) << QByteArray(program);
+        };
+        row("own", own, "/opt/a 'b'/Befehlstafel");
+        row("no folder", Startskript::text(""), "Befehlstafel");
+        row("empty", "", "-");
+        row("cut short", own.substr(0, own.size() - 1), "-");
+        row("cut in line 10", own.substr(0, own.find("\nexec '") + 9), "-");
+        row("one line more", own + "echo\n", "-");
+        row("another dedication", "#!/bin/bash\n# x" + own.substr(own.find('\n', 12)), "-");
+        row("line 10 quoted otherwise",
+            "#!/bin/bash\n\n\n\n\n\n\n\n\nexec 'x''y'Befehlstafel\nexit 0\n", "-");
+        row("another program", Startskript::text("/opt/") + "", "/opt/Befehlstafel");
+        row("a line feed in the folder", Startskript::text("/var/tmp/befta\ntest/"), "-");
+    }
+
+    void namedProgram()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QByteArray, program);
+        ::unlink("/tmp/rs-skript");
+        Files::create("/tmp/rs-skript", script.toStdString(), 0755);
+        const int fd = ::open("/tmp/rs-skript", O_RDONLY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        const auto named = Startskript::namedProgram(fd);
+        ::close(fd);
+        QCOMPARE(named ? b(*named) : QByteArray("-"), program);
+    }
+
+    // The entry is checked, then opened: a file swapped in between, though
+    // it would pass the check too, is not the one checked, so nothing is
+    // kept and the script is written anew.
+    void swapBeforeOpen_data()
+    {
+        QTest::addColumn<bool>("swap");
+        QTest::newRow("no swap") << false;
+        QTest::newRow("swapped after the check") << true;
+    }
+
+    void swapBeforeOpen()
+    {
+        QFETCH(bool, swap);
+        const char *const path = "/tmp/rs-behalten";
+        ::unlink(path);
+        ::unlink("/tmp/rs-anderes");
+        Files::create(path, Startskript::text("/opt/a/"), 0755);
+        Files::create("/tmp/rs-anderes", Startskript::text("/opt/b/"), 0755);
+        const ino_t checked = Files::entry(path).st_ino;
+        const ino_t other = Files::entry("/tmp/rs-anderes").st_ino;
+        if (swap)
+            g_afterLstat = [path] { ::rename("/tmp/rs-anderes", path); };
+        const int fd = Startskript::openExisting(path);
+        QVERIFY2(!g_afterLstat, "the swap never ran");
+        g_afterLstat = nullptr;
+        QCOMPARE(Files::entry(path).st_ino, swap ? other : checked);
+        if (swap) {
+            QCOMPARE(fd, -1);
+            return;
+        }
+        QVERIFY(fd >= 0);
+        struct stat opened = {};
+        QCOMPARE(::fstat(fd, &opened), 0);
+        ::close(fd);
+        QCOMPARE(opened.st_ino, checked);
+    }
+
     // The message names both packages and a link command that a shell reads
     // back as the adapter beside the programs, whatever the folder holds.
     void kdesuMissingMessage_data()
@@ -168,7 +259,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, folder);
         QFETCH(QByteArray, word);
-        const QByteArray text = b(Startskript::kdesuMissingMessage(folder.toStdString()));
+        const QByteArray text =
+            b(Startskript::kdesuMissingMessage(folder.toStdString(), {}, InstallHint::System::Debian));
         for (const QByteArray &part :
              {QByteArray("/usr/lib/kde4/libexec/kdesu"), QByteArray("kde-cli-tools"),
               QByteArray("package pkexec"), QByteArray("Paket pkexec"),
@@ -176,10 +268,47 @@ private Q_SLOTS:
             QVERIFY2(text.contains(part), part.constData());
         const QByteArray line = "    sudo ln -sf " + word + " /usr/lib/kde4/libexec/kdesu\n";
         QCOMPARE(text.count(line), 2);
+        QVERIFY(text.contains("    sudo apt-get install kde-cli-tools\n"));
         // What the shell makes of the word.
         QCOMPARE(execute({"bash", "-c", "[ \"$1\" = " + word.toStdString() + " ]", "-",
                           folder.toStdString() + "kdesu/kdesu"}),
                  0);
+        QVERIFY(!text.contains("someone other than root"));
+    }
+
+    // What lies at the path is not started when others could change it; the
+    // message says which entry, in both languages.
+    void untrustedKdesuMessage()
+    {
+        const QByteArray text =
+            b(Startskript::kdesuMissingMessage("/usr/libexec/befehlstafel/", "/usr/lib/kde4"));
+        QVERIFY(text.contains("nicht nur root kann /usr/lib/kde4 ändern."));
+        QVERIFY(text.contains("someone other than root can change /usr/lib/kde4."));
+        QCOMPARE(text.count("sudo ln -sf /usr/libexec/befehlstafel/kdesu/kdesu"), 2);
+    }
+
+    // The install command of kdesu, in the German and the English half: the
+    // system's own, or both where it cannot tell.
+    void kdesuMissingMessageNamesTheSystemsCommand_data()
+    {
+        QTest::addColumn<InstallHint::System>("system");
+        QTest::addColumn<bool>("apt");
+        QTest::addColumn<bool>("pisi");
+        QTest::newRow("Debian") << InstallHint::System::Debian << true << false;
+        QTest::newRow("Pisi Linux") << InstallHint::System::Pisi << false << true;
+        QTest::newRow("cannot tell") << InstallHint::System::Unknown << true << true;
+    }
+
+    void kdesuMissingMessageNamesTheSystemsCommand()
+    {
+        QFETCH(InstallHint::System, system);
+        QFETCH(bool, apt);
+        QFETCH(bool, pisi);
+        const QByteArray text =
+            b(Startskript::kdesuMissingMessage("/usr/libexec/befehlstafel/", {}, system));
+        QCOMPARE(text.count("    sudo apt-get install kde-cli-tools"), apt ? 2 : 0);
+        QCOMPARE(text.count("    sudo pisi it kde-cli-tools"), pisi ? 2 : 0);
+        QVERIFY2(!text.endsWith('\n'), text.constData());
     }
 };
 

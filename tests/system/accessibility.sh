@@ -1,0 +1,51 @@
+#!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+# What a screen reader meets: Befehlstafel on a real accessibility bus
+# (at-spi2-core), read and used through it by accessibility.py (pyatspi) in
+# German, English and Dutch. Nothing the script does runs a command.
+#
+#   accessibility.sh root|user
+source "${BASH_SOURCE[0]%/*}/lib.sh"
+run_mode "${1-}"
+for need in /usr/libexec/at-spi-bus-launcher dbus-daemon; do
+    command -v "$need" >/dev/null || { echo "skipped: $need is not installed (at-spi2-core, dbus)"; exit 77; }
+done
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "skipped: python3-pyatspi is not installed"; exit 77; }
+sandbox "$@"
+start_x
+
+export PATH="$STANDIN_DIR:/usr/bin:/bin"
+unset LC_ALL LC_MESSAGES LANG
+# Copies, since nobody may not reach the tree.
+install -m 644 "$BEFTA_LIB_DIR/accessibility.py" /mnt/accessibility.py
+
+# A session bus of the test's own, and on it the accessibility bus with its
+# registry, as a desktop session starts them. Each is stopped at the end; the
+# registry ends with its bus.
+dir=/tmp/befta-a11y
+mkdir -p "$dir"
+start_as_user dbus-daemon --session --nofork --print-address=3 3>"$dir/address" 2>"$dir/dbus.log"
+wait_until 10 test -s "$dir/address" || fail "the session bus did not start: $(<"$dir/dbus.log")"
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$dir/address")
+export DBUS_SESSION_BUS_ADDRESS
+start_as_user /usr/libexec/at-spi-bus-launcher --launch-immediately 2>"$dir/launcher.log"
+a11y_bus_up() {
+    run_as_user dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
+}
+wait_until 10 a11y_bus_up || fail "the accessibility bus did not start: $(<"$dir/launcher.log")"
+
+start_as_user env LANG=de_DE.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$PROGRAM_DIR/Befehlstafel"
+app=$BEFTA_STARTED
+win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
+run_as_user python3 /mnt/accessibility.py || fail "accessibility.py found a fault"
+
+# Only the switches' permission steps ran: no prompt or question let a
+# command through.
+chmod_line='--background-mode -e chmod 755 /tmp/PiSi-Skript.sh'
+expect_log konsole "$chmod_line" "$chmod_line" "$chmod_line" "$chmod_line"
+expect_log pisi
+close_window "$win"
+expect_ended "$app" Befehlstafel
+echo "accessibility ($BEFTA_MODE): all checks passed"
