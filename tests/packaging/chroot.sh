@@ -93,19 +93,20 @@ log=$(cat "$work/build.log")
 debs=("$home"/befehlstafel_*.deb)
 [[ -f ${debs[0]} ]] || fail "dpkg-buildpackage made no .deb"
 
-# The tests that need no private /tmp ran and passed; the others skipped,
-# saying why.
-passed=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: unit_[a-z_]+ \.+ +Passed' <<<"$log")
+# The tests that need no private /tmp (run through tests/test-env) ran and
+# passed; the others skipped, saying why.
+obj=$(cd "$home/$name" && echo obj-*)
+plain=$(as_builder ctest --test-dir "$obj" -L unit -N -V |
+    sed -n 's/^[0-9]*: Test command: .*test-env ".*\/test_\([a-z_]*\)"$/unit_\1/p' | sort)
+passed=$(sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \(unit_[a-z_]*\) \.* *Passed .*/\1/p' <<<"$log" | sort)
 skipped=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: unit_[a-z_]+ \.+\*+Skipped' <<<"$log")
-for test in unit_drawings unit_pictures unit_errorreport unit_dialogs; do
-    grep -qE "Test +#[0-9]+: $test \.+ +Passed" <<<"$log" || fail "$test did not pass in the root:"$'\n'"$log"
-done
+[[ -n $plain && $passed == "$plain" ]] \
+    || fail "in the root, these passed: ${passed//$'\n'/ }; these need no private /tmp: ${plain//$'\n'/ }"
 grep -q '^100% tests passed' <<<"$log" || fail "the unit tests did not all pass or skip:"$'\n'"$log"
-echo "in the root as a normal user: $passed unit tests passed, $skipped skipped"
+echo "in the root as a normal user: $(wc -w <<<"$passed") unit tests passed, $skipped skipped"
 
 # All skipped: the tests that need a private /tmp alone fail the run.
-out=$(as_builder tests/run-ctest --test-dir "$(cd "$home/$name" && echo obj-*)" -L unit \
-    -E '^unit_(drawings|pictures|errorreport|dialogs)$' 2>&1)
+out=$(as_builder tests/run-ctest --test-dir "$obj" -L unit -E "^(${plain//$'\n'/|})\$" 2>&1)
 status=$?
 ((status != 0)) || fail "a run in which every test skipped passed:"$'\n'"$out"
 grep -qE '^FAIL: all [0-9]+ tests skipped' <<<"$out" || fail "run-ctest did not say that all tests skipped:"$'\n'"$out"
