@@ -259,8 +259,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, folder);
         QFETCH(QByteArray, word);
-        const QByteArray text =
-            b(Startskript::kdesuMissingMessage(folder.toStdString(), {}, InstallHint::System::Debian));
+        const QByteArray text = b(Startskript::kdesuMissingMessage(folder.toStdString(), {},
+                                                                   InstallHint::System::Debian));
         for (const QByteArray &part :
              {QByteArray("/usr/lib/kde4/libexec/kdesu"), QByteArray("kde-cli-tools"),
               QByteArray("package pkexec"), QByteArray("Paket pkexec"),
