@@ -239,7 +239,7 @@ void TFormBefehlstafel::showCentred()
 void TFormBefehlstafel::FormCreate(QObject *sender)
 {
     SkriptSchreiben(sender);
-    CaptionsApply();
+    applyCaptions();
 }
 
 void TFormBefehlstafel::SkriptSchreiben(QObject *)
@@ -261,7 +261,7 @@ void TFormBefehlstafel::SkriptSchreiben(QObject *)
             state.Sprache == "ge" ? languageFromEnvironment() : state.Sprache;
         if (!Befta::replaceFile(Path, text(language))) {
             if (const auto stored = rootsScriptLanguage(Path)) {
-                UseRootsScript(*stored);
+                useRootsScript(*stored);
                 return;
             }
             showCannotCreate();
@@ -276,7 +276,7 @@ void TFormBefehlstafel::SkriptSchreiben(QObject *)
     state.SpracheAlt = state.Sprache;
 }
 
-void TFormBefehlstafel::UseRootsScript(const std::string &stored)
+void TFormBefehlstafel::useRootsScript(const std::string &stored)
 {
     // Root's script runs as it is. At start its language counts; a flag
     // switch to another one cannot be stored, which the user is told, and
@@ -293,7 +293,7 @@ void TFormBefehlstafel::UseRootsScript(const std::string &stored)
     state.SpracheAlt = state.Sprache;
 }
 
-void TFormBefehlstafel::CaptionsApply()
+void TFormBefehlstafel::applyCaptions()
 {
     QtTranslation::use(state.Sprache);
     Captions::apply(*this, state.Sprache);
@@ -350,7 +350,7 @@ void TFormBefehlstafel::SkriptAusfuehren()
     konsole.execute();
 }
 
-void TFormBefehlstafel::SimpleCommand(const QString &mode, const QString &command)
+void TFormBefehlstafel::runSimpleCommand(const QString &mode, const QString &command)
 {
     state.Modus = mode;
     state.Befehl = command;
@@ -359,8 +359,8 @@ void TFormBefehlstafel::SimpleCommand(const QString &mode, const QString &comman
     SkriptAusfuehren();
 }
 
-void TFormBefehlstafel::PackageCommand(const QString &mode, const QString &command,
-                                       const QString &extra, bool confirm)
+void TFormBefehlstafel::runPackageCommand(const QString &mode, const QString &command,
+                                          const QString &extra, bool confirm)
 {
     state.Modus = mode;
     state.Befehl = command;
@@ -389,34 +389,34 @@ void TFormBefehlstafel::BitBtnKonsoleClick(QObject *)
     konsole.execute();
 }
 
-void TFormBefehlstafel::BitBtnHilfeClick(QObject *) { SimpleCommand(u"0"_s, u"?"_s); }
-void TFormBefehlstafel::BitBtnLRClick(QObject *) { SimpleCommand(u"0"_s, u"lr"_s); }
-void TFormBefehlstafel::BitBtnURClick(QObject *) { SimpleCommand(u"1"_s, u"ur"_s); }
-void TFormBefehlstafel::BitBtnCleanClick(QObject *) { SimpleCommand(u"1"_s, u"clean"_s); }
-void TFormBefehlstafel::BitBtnLUClick(QObject *) { SimpleCommand(u"0"_s, u"lu"_s); }
-void TFormBefehlstafel::BitBtnUPClick(QObject *) { SimpleCommand(u"1"_s, u"up"_s); }
-void TFormBefehlstafel::BitBtnLIClick(QObject *) { SimpleCommand(u"0"_s, u"li"_s); }
-void TFormBefehlstafel::BitBtnCHECKClick(QObject *) { SimpleCommand(u"1"_s, u"check"_s); }
+void TFormBefehlstafel::BitBtnHilfeClick(QObject *) { runSimpleCommand(u"0"_s, u"?"_s); }
+void TFormBefehlstafel::BitBtnLRClick(QObject *) { runSimpleCommand(u"0"_s, u"lr"_s); }
+void TFormBefehlstafel::BitBtnURClick(QObject *) { runSimpleCommand(u"1"_s, u"ur"_s); }
+void TFormBefehlstafel::BitBtnCleanClick(QObject *) { runSimpleCommand(u"1"_s, u"clean"_s); }
+void TFormBefehlstafel::BitBtnLUClick(QObject *) { runSimpleCommand(u"0"_s, u"lu"_s); }
+void TFormBefehlstafel::BitBtnUPClick(QObject *) { runSimpleCommand(u"1"_s, u"up"_s); }
+void TFormBefehlstafel::BitBtnLIClick(QObject *) { runSimpleCommand(u"0"_s, u"li"_s); }
+void TFormBefehlstafel::BitBtnCHECKClick(QObject *) { runSimpleCommand(u"1"_s, u"check"_s); }
 
 void TFormBefehlstafel::BitBtnSRClick(QObject *)
 {
-    PackageCommand(u"0"_s, u"sr"_s, QString(), false);
+    runPackageCommand(u"0"_s, u"sr"_s, QString(), false);
 }
 void TFormBefehlstafel::BitBtnInfoClick(QObject *)
 {
-    PackageCommand(u"0"_s, u"info"_s, QString(), false);
+    runPackageCommand(u"0"_s, u"info"_s, QString(), false);
 }
 void TFormBefehlstafel::BitBtnITClick(QObject *)
 {
-    PackageCommand(u"1"_s, u"it"_s, QString(), false);
+    runPackageCommand(u"1"_s, u"it"_s, QString(), false);
 }
 void TFormBefehlstafel::BitBtnREINSTALLClick(QObject *)
 {
-    PackageCommand(u"1"_s, u"it"_s, u"--reinstall"_s, false);
+    runPackageCommand(u"1"_s, u"it"_s, u"--reinstall"_s, false);
 }
 void TFormBefehlstafel::BitBtnRMClick(QObject *)
 {
-    PackageCommand(u"1"_s, u"rm"_s, QString(), true);
+    runPackageCommand(u"1"_s, u"rm"_s, QString(), true);
 }
 
 void TFormBefehlstafel::BitBtnLNClick(QObject *)

@@ -84,14 +84,14 @@ private:
     void SkriptSchreiben(QObject *sender);
     // In place of writing, when root's script cannot be replaced (see
     // Befehlsskript::rootsScriptLanguage); STORED is its language.
-    void UseRootsScript(const std::string &stored);
-    void CaptionsApply();
+    void useRootsScript(const std::string &stored);
+    void applyCaptions();
     QString PaketNameAbfragen();
     void SkriptAusfuehren();
     // Steps 1 to 5 of a command that needs a package name.
-    void PackageCommand(const QString &mode, const QString &command, const QString &extra,
-                        bool confirm);
-    void SimpleCommand(const QString &mode, const QString &command);
+    void runPackageCommand(const QString &mode, const QString &command, const QString &extra,
+                           bool confirm);
+    void runSimpleCommand(const QString &mode, const QString &command);
 };
 
 extern TFormBefehlstafel *FormBefehlstafel;
