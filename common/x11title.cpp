@@ -10,7 +10,7 @@
 
 #include <xcb/xcb.h>
 
-namespace X11Title {
+namespace Befta::X11Title {
 
 void clear(QWidget &window)
 {
@@ -38,4 +38,4 @@ void clear(QWidget &window)
     xcb_flush(connection);
 }
 
-} // namespace X11Title
+} // namespace Befta::X11Title

@@ -51,7 +51,7 @@ std::string text(std::string_view folder)
 
 std::string kdesuMissingMessage(std::string_view folder,
                                 const std::optional<std::string> &untrusted,
-                                InstallHint::System system)
+                                Befta::InstallHint::System system)
 {
     // The adapter's path as one shell word, quoted only when it needs it.
     std::string adapter(folder);
@@ -69,7 +69,8 @@ std::string kdesuMissingMessage(std::string_view folder,
     }
     const std::string_view placeholder = Kde4Link::AdapterPlaceholder;
     commands.replace(commands.find(placeholder), placeholder.size(), adapter);
-    const std::string install = InstallHint::commands(system, "kde-cli-tools", "kde-cli-tools");
+    const std::string install =
+        Befta::InstallHint::commands(system, "kde-cli-tools", "kde-cli-tools");
     const std::string untrustedDe =
         untrusted ? " Was dort liegt, wird nicht gestartet: nicht nur root kann " + *untrusted
                         + " ändern."

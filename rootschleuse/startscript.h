@@ -35,7 +35,7 @@ inline constexpr char KdesuPath[] = "/usr/lib/kde4/libexec/kdesu";
 // and the message names it.
 std::string kdesuMissingMessage(std::string_view folder,
                                 const std::optional<std::string> &untrusted = {},
-                                InstallHint::System system = InstallHint::detect());
+                                Befta::InstallHint::System system = Befta::InstallHint::detect());
 
 // TEXT as one shell word: in single quotes, each ' written as '\''.
 std::string shellWord(std::string_view text);

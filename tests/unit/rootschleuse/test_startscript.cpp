@@ -258,8 +258,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, folder);
         QFETCH(QByteArray, word);
-        const QByteArray text = b(Startskript::kdesuMissingMessage(folder.toStdString(), {},
-                                                                   InstallHint::System::Debian));
+        const QByteArray text = b(Startskript::kdesuMissingMessage(
+            folder.toStdString(), {}, Befta::InstallHint::System::Debian));
         for (const QByteArray &part :
              {QByteArray("/usr/lib/kde4/libexec/kdesu"), QByteArray("kde-cli-tools"),
               QByteArray("package pkexec"), QByteArray("Paket pkexec"),
@@ -290,17 +290,17 @@ private Q_SLOTS:
     // system's own, or both where it cannot tell.
     void kdesuMissingMessageNamesTheSystemsCommand_data()
     {
-        QTest::addColumn<InstallHint::System>("system");
+        QTest::addColumn<Befta::InstallHint::System>("system");
         QTest::addColumn<bool>("apt");
         QTest::addColumn<bool>("pisi");
-        QTest::newRow("Debian") << InstallHint::System::Debian << true << false;
-        QTest::newRow("Pisi Linux") << InstallHint::System::Pisi << false << true;
-        QTest::newRow("cannot tell") << InstallHint::System::Unknown << true << true;
+        QTest::newRow("Debian") << Befta::InstallHint::System::Debian << true << false;
+        QTest::newRow("Pisi Linux") << Befta::InstallHint::System::Pisi << false << true;
+        QTest::newRow("cannot tell") << Befta::InstallHint::System::Unknown << true << true;
     }
 
     void kdesuMissingMessageNamesTheSystemsCommand()
     {
-        QFETCH(InstallHint::System, system);
+        QFETCH(Befta::InstallHint::System, system);
         QFETCH(bool, apt);
         QFETCH(bool, pisi);
         const QByteArray text =
