@@ -21,7 +21,7 @@
 // window or widget does, and it does so on X11 and Wayland alike: the
 // platform plugins turn the display server's input into these events.
 
-namespace BlockedInput {
+namespace Befehlstafel::BlockedInput {
 
 namespace {
 
@@ -160,4 +160,4 @@ void waitFor(pid_t child)
 
 bool waiting() { return waits > 0; }
 
-} // namespace BlockedInput
+} // namespace Befehlstafel::BlockedInput

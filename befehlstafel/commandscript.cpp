@@ -16,7 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace Befehlsskript {
+namespace Befehlstafel::Befehlsskript {
 
 namespace {
 constexpr std::string_view MarkerPrefix = "# 13.01.2010 - 60!   ><>   Sprache=";
@@ -224,4 +224,4 @@ bool mustWrite(std::string_view language, std::string_view previousLanguage)
     return language == "ge" || previousLanguage == ".." || previousLanguage != language;
 }
 
-} // namespace Befehlsskript
+} // namespace Befehlstafel::Befehlsskript

@@ -10,7 +10,7 @@
 
 // The command script /tmp/PiSi-Script.sh: its text, the language marker in it,
 // and the rules that decide whether it is written again. No window here.
-namespace Befehlsskript {
+namespace Befehlstafel::Befehlsskript {
 
 inline constexpr char Path[] = "/tmp/PiSi-Skript.sh";
 // The form in which the terminal runs it (by path, so it must be executable).
@@ -92,4 +92,4 @@ std::string languageFromEnvironment();
 // differ.
 bool mustWrite(std::string_view language, std::string_view previousLanguage);
 
-} // namespace Befehlsskript
+} // namespace Befehlstafel::Befehlsskript

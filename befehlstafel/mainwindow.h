@@ -83,7 +83,7 @@ public:
 private:
     void SkriptSchreiben(QObject *sender);
     // In place of writing, when root's script cannot be replaced (see
-    // Befehlsskript::rootsScriptLanguage); STORED is its language.
+    // Befehlstafel::Befehlsskript::rootsScriptLanguage); STORED is its language.
     void useRootsScript(const std::string &stored);
     void applyCaptions();
     QString PaketNameAbfragen();

@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace Startskript {
+namespace Rootschleuse::Startskript {
 
 std::string shellWord(std::string_view text)
 {
@@ -205,4 +205,4 @@ std::optional<std::string> namedProgram(int fd)
     return word;
 }
 
-} // namespace Startskript
+} // namespace Rootschleuse::Startskript

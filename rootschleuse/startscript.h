@@ -15,7 +15,7 @@
 // The start script /tmp/KDESU-PiSi-Script.sh: its text, the test whether a
 // script found there may be run as it is, and the konsole calls that run it.
 // No window here.
-namespace Startskript {
+namespace Rootschleuse::Startskript {
 
 inline constexpr char Path[] = "/tmp/KDESU-PiSi-Skript.sh";
 // Makes the script executable; started without waiting.
@@ -63,4 +63,4 @@ Befta::UniqueFd openExisting(const char *path);
 // cut short, an empty one or one longer than 64 KiB.
 std::optional<std::string> namedProgram(int fd);
 
-} // namespace Startskript
+} // namespace Rootschleuse::Startskript

@@ -65,8 +65,8 @@ private Q_SLOTS:
         TFormBefehlstafel form;
         // A switch after another language, so that nothing of the first stays.
         if (language != "fr")
-            Captions::apply(form, language == "nl" ? "de" : "nl");
-        Captions::apply(form, language.toStdString());
+            Befehlstafel::Captions::apply(form, language == "nl" ? "de" : "nl");
+        Befehlstafel::Captions::apply(form, language.toStdString());
 
         QCOMPARE(name(form.EditPaketName), field);
         QCOMPARE(description(form.EditPaketName), fieldHint);
