@@ -56,10 +56,10 @@ QPushButton *bitBtn(QWidget *parent, const char *name, QRect geometry, const QSt
     return button;
 }
 
-Panel *panel(QWidget *parent, const char *name, QRect geometry, const QString &caption,
-             const QColor &colour)
+Befehlstafel::Panel *panel(QWidget *parent, const char *name, QRect geometry,
+                           const QString &caption, const QColor &colour)
 {
-    auto *result = new Panel(parent);
+    auto *result = new Befehlstafel::Panel(parent);
     result->setObjectName(QLatin1StringView(name));
     result->setGeometry(geometry);
     result->setText(caption);
@@ -69,9 +69,11 @@ Panel *panel(QWidget *parent, const char *name, QRect geometry, const QString &c
     return result;
 }
 
-Panel *titlePanel(QWidget *parent, const char *name, QRect geometry, const QString &caption)
+Befehlstafel::Panel *titlePanel(QWidget *parent, const char *name, QRect geometry,
+                                const QString &caption)
 {
-    Panel *result = panel(parent, name, geometry, caption, Befehlstafel::Colours::clSkyBlue);
+    Befehlstafel::Panel *result =
+        panel(parent, name, geometry, caption, Befehlstafel::Colours::clSkyBlue);
     QPalette palette = result->palette();
     Befehlstafel::Colours::setDarkText(palette);
     result->setPalette(palette);
@@ -92,10 +94,10 @@ QLabel *image(QWidget *parent, const char *name, QRect geometry, const QPixmap &
     return result;
 }
 
-SpeedButton *flag(QWidget *parent, const char *name, QRect geometry, const QString &hint,
-                  const Befehlstafel::Pictures::Pixel &picture)
+Befehlstafel::SpeedButton *flag(QWidget *parent, const char *name, QRect geometry,
+                                const QString &hint, const Befehlstafel::Pictures::Pixel &picture)
 {
-    auto *result = new SpeedButton(parent);
+    auto *result = new Befehlstafel::SpeedButton(parent);
     result->setObjectName(QLatin1StringView(name));
     result->setGeometry(geometry);
     result->setToolTip(hint);

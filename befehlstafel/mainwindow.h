@@ -11,8 +11,10 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+namespace Befehlstafel {
 class Panel;
 class SpeedButton;
+} // namespace Befehlstafel
 
 // The main window of Befehlstafel.
 class TFormBefehlstafel : public QWidget
@@ -24,20 +26,20 @@ public:
     // that an error in it reaches the error report with the window in place.
     explicit TFormBefehlstafel(QWidget *parent = nullptr);
 
-    MainState state;
+    Befehlstafel::MainState state;
 
-    Panel *PanelInformation;
+    Befehlstafel::Panel *PanelInformation;
     QLabel *ImagePiSi1;
     QLabel *ImagePiSi2;
-    SpeedButton *SpeedButtonDeutsch;
-    SpeedButton *SpeedButtonEnglisch;
-    SpeedButton *SpeedButtonNiederlaendisch;
+    Befehlstafel::SpeedButton *SpeedButtonDeutsch;
+    Befehlstafel::SpeedButton *SpeedButtonEnglisch;
+    Befehlstafel::SpeedButton *SpeedButtonNiederlaendisch;
     QPushButton *BitBtnKonsole;
     QPushButton *BitBtnHilfe;
     QPushButton *BitBtnLizenz;
-    Panel *PanelTitelInformation;
-    Panel *PanelBefehle;
-    Panel *PanelTitelBefehle;
+    Befehlstafel::Panel *PanelTitelInformation;
+    Befehlstafel::Panel *PanelBefehle;
+    Befehlstafel::Panel *PanelTitelBefehle;
     QPushButton *BitBtnSR;
     QPushButton *BitBtnUP;
     QPushButton *BitBtnLR;
@@ -51,7 +53,7 @@ public:
     QPushButton *BitBtnLN;
     QPushButton *BitBtnUR;
     QPushButton *BitBtnREINSTALL;
-    Panel *PanelProgrammName;
+    Befehlstafel::Panel *PanelProgrammName;
     QLineEdit *EditPaketName;
 
     // Centres the window on the screen, shows it and gives BitBtnKonsole,

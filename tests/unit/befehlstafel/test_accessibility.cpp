@@ -82,7 +82,7 @@ private Q_SLOTS:
             QCOMPARE(description(button).isEmpty(), hintless.contains(button));
 
         // The flags speak their own language, whatever the window speaks.
-        const QList<std::tuple<SpeedButton *, QString, QString>> flags = {
+        const QList<std::tuple<Befehlstafel::SpeedButton *, QString, QString>> flags = {
             {form.SpeedButtonDeutsch, u"Deutsch"_s, u"Deutsch"_s},
             {form.SpeedButtonEnglisch, u"English"_s, u"English"_s},
             {form.SpeedButtonNiederlaendisch, u"Nederlands"_s, u"Netherland"_s},
