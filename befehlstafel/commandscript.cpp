@@ -83,32 +83,24 @@ void MarkerReader::takeLinePart(std::string_view part)
         takeCode(part);
     if (m_lineDone)
         return;
-    // A marker that the line's part before began ends in this one: the
-    // carry and the head of this part hold it whole.
+    // The marker may begin in the carry, the line's last bytes before this
+    // part, and end in this part's head; else it lies in this part whole.
+    constexpr std::size_t Kept = Marker.size() - 1;
+    std::size_t codeAt = std::string::npos;
     if (!m_carry.empty()) {
-        std::string joined = m_carry;
-        joined.append(part.substr(0, Marker.size() - 1));
-        if (const std::size_t at = joined.find(Marker); at != std::string::npos) {
-            const std::size_t codeAt = at + Marker.size() - m_carry.size();
-            markerFound();
-            takeCode(part.substr(codeAt));
-            return;
-        }
+        codeAt = (m_carry + std::string(part.substr(0, Kept))).find(Marker);
+        if (codeAt != std::string::npos)
+            codeAt += Marker.size() - m_carry.size();
     }
-    if (const std::size_t at = part.find(Marker); at != std::string_view::npos) {
+    if (codeAt == std::string::npos && (codeAt = part.find(Marker)) != std::string_view::npos)
+        codeAt += Marker.size();
+    if (codeAt != std::string::npos) {
         markerFound();
-        takeCode(part.substr(at + Marker.size()));
+        takeCode(part.substr(codeAt));
         return;
     }
-    // Fewer bytes than the marker's own cannot hold one whole.
-    constexpr std::size_t Kept = Marker.size() - 1;
-    if (part.size() >= Kept) {
-        m_carry.assign(part.substr(part.size() - Kept));
-    } else {
-        m_carry.append(part);
-        if (m_carry.size() > Kept)
-            m_carry.erase(0, m_carry.size() - Kept);
-    }
+    m_carry.append(part.substr(part.size() - std::min(part.size(), Kept)));
+    m_carry.erase(0, m_carry.size() - std::min(m_carry.size(), Kept));
 }
 
 void MarkerReader::markerFound()
