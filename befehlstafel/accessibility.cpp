@@ -7,7 +7,7 @@
 
 #include <QAccessibleWidget>
 
-namespace Accessibility {
+namespace Befehlstafel::Accessibility {
 
 namespace {
 
@@ -23,4 +23,4 @@ QAccessibleInterface *mainWindow(const QString &className, QObject *object)
 // Qt installs a factory once, however often it is given.
 void install() { QAccessible::installFactory(mainWindow); }
 
-} // namespace Accessibility
+} // namespace Befehlstafel::Accessibility

@@ -5,11 +5,11 @@
 
 // How the main window meets a screen reader; its controls' names are the
 // captions' (see captions.h).
-namespace Accessibility {
+namespace Befehlstafel::Accessibility {
 
 // Presents the main window as a frame, as Qt presents a main window; a plain
 // top-level widget it presents as a filler. Qt keeps the first presentation
 // of an object, so this comes before the window's controls are made.
 void install();
 
-} // namespace Accessibility
+} // namespace Befehlstafel::Accessibility

@@ -3,6 +3,8 @@
 
 #include "blockedinput.h"
 
+#include "uniquefd.h"
+
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPointer>
@@ -19,7 +21,7 @@
 // window or widget does, and it does so on X11 and Wayland alike: the
 // platform plugins turn the display server's input into these events.
 
-namespace BlockedInput {
+namespace Befehlstafel::BlockedInput {
 
 namespace {
 
@@ -102,7 +104,10 @@ private:
     QList<QPointer<QWindow>> m_closed;
 };
 
-int openPidfd(pid_t child) { return static_cast<int>(::syscall(SYS_pidfd_open, child, 0)); }
+Befta::UniqueFd openPidfd(pid_t child)
+{
+    return Befta::UniqueFd(static_cast<int>(::syscall(SYS_pidfd_open, child, 0)));
+}
 
 // Reaps CHILD if it has ended (or waits until it has, with BLOCK); true
 // when nothing is left to wait for.
@@ -122,12 +127,11 @@ bool ended(pid_t child) { return reap(child, false); }
 // kernel without pidfds (before Linux 5.3) is asked every 50 ms.
 void runUntilEnded(QEventLoop &loop, pid_t child)
 {
-    const int pidfd = openPidfd(child);
-    if (pidfd >= 0) {
-        QSocketNotifier notifier(pidfd, QSocketNotifier::Read);
+    const Befta::UniqueFd pidfd = openPidfd(child);
+    if (pidfd.valid()) {
+        QSocketNotifier notifier(pidfd.get(), QSocketNotifier::Read);
         QObject::connect(&notifier, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
         loop.exec();
-        ::close(pidfd);
         return;
     }
     QTimer poll;
@@ -156,4 +160,4 @@ void waitFor(pid_t child)
 
 bool waiting() { return waits > 0; }
 
-} // namespace BlockedInput
+} // namespace Befehlstafel::BlockedInput

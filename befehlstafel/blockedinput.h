@@ -9,7 +9,7 @@
 // at a time. It still answers the window manager's pings and repaints itself,
 // or the desktop would take it for hung and offer to kill it; but it takes no
 // input, and nothing given meanwhile is carried out afterwards.
-namespace BlockedInput {
+namespace Befehlstafel::BlockedInput {
 
 // Returns once CHILD has ended, and reaps it. Meanwhile the event loop runs,
 // and every input event to this program (pointer, keys, wheel, touch, tablet,
@@ -21,4 +21,4 @@ void waitFor(pid_t child);
 // as a screen reader's action presses it, must start nothing either.
 bool waiting();
 
-} // namespace BlockedInput
+} // namespace Befehlstafel::BlockedInput

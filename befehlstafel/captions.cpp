@@ -14,7 +14,7 @@
 
 #include <variant>
 
-namespace Captions {
+namespace Befehlstafel::Captions {
 
 namespace {
 
@@ -152,7 +152,7 @@ const std::pair<Field<SpeedButton>, const char16_t *> FlagNames[] = {
 
 void apply(TFormBefehlstafel &form, std::string_view language)
 {
-    const int index = Language::column(language);
+    const int index = Befehlstafel::Language::column(language);
     if (index < 0)
         return;
     for (const Row &line : Table) {
@@ -184,4 +184,4 @@ void nameControls(TFormBefehlstafel &form)
     form.PanelProgrammName->setBuddy(form.EditPaketName);
 }
 
-} // namespace Captions
+} // namespace Befehlstafel::Captions

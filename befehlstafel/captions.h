@@ -8,7 +8,7 @@
 class TFormBefehlstafel;
 
 // The captions and hints of the main window in German, English and Dutch.
-namespace Captions {
+namespace Befehlstafel::Captions {
 
 // Puts the texts of SPRACHE on the window, one property after the other in a
 // fixed order: German for "ge" and "de", English for "en", Dutch for "nl".
@@ -21,4 +21,4 @@ void apply(TFormBefehlstafel &form, std::string_view language);
 // before apply has run. Hints and captions of the design serve until then.
 void nameControls(TFormBefehlstafel &form);
 
-} // namespace Captions
+} // namespace Befehlstafel::Captions

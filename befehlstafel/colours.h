@@ -9,7 +9,7 @@
 #include <QWidget>
 
 // The system colours the windows are designed in.
-namespace Colours {
+namespace Befehlstafel::Colours {
 
 inline const QColor clSkyBlue(0xA6, 0xCA, 0xF0);
 inline const QColor clMoneyGreen(0xC0, 0xDC, 0xC0);
@@ -64,4 +64,4 @@ inline void useInfoBkWindow(QWidget &window)
     window.setAutoFillBackground(true);
 }
 
-} // namespace Colours
+} // namespace Befehlstafel::Colours

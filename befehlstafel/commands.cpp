@@ -9,13 +9,14 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace Commands {
+namespace Befehlstafel::Commands {
 
 std::string scriptCall(const QString &mode, const QString &command, const QString &packageName,
                        const QString &extra)
 {
-    const QString line = u"konsole --noclose -e "_s + QLatin1StringView(Befehlsskript::CallPath)
-                         + u' ' + mode + u' ' + command + u' ' + packageName + u' ' + extra;
+    const QString line = u"konsole --noclose -e "_s
+                         + QLatin1StringView(Befehlstafel::Befehlsskript::CallPath) + u' ' + mode
+                         + u' ' + command + u' ' + packageName + u' ' + extra;
     return line.toStdString();
 }
 
@@ -26,7 +27,7 @@ std::string permissionCommand(const char *path)
 
 std::optional<QString> dialogText(Dialog dialog, std::string_view language)
 {
-    const int column = Language::column(language);
+    const int column = Befehlstafel::Language::column(language);
     if (column < 0)
         return std::nullopt;
 
@@ -48,4 +49,4 @@ std::optional<QString> dialogText(Dialog dialog, std::string_view language)
     return QString::fromUtf16(texts[static_cast<int>(dialog)][column]);
 }
 
-} // namespace Commands
+} // namespace Befehlstafel::Commands

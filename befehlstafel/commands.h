@@ -10,7 +10,7 @@
 
 // The package commands: the texts that become the script's arguments, the
 // konsole command lines and the dialog texts of the current language.
-namespace Commands {
+namespace Befehlstafel::Commands {
 
 // "konsole --noclose -e /tmp/./PiSi-Skript.sh " MODUS " " BEFEHL " " PAKETNAME " " ZUSATZ
 std::string scriptCall(const QString &mode, const QString &command, const QString &packageName,
@@ -26,4 +26,4 @@ std::string permissionCommand(const char *path);
 enum class Dialog { PackageNamePrompt, DatePrompt, DeleteConfirmation };
 std::optional<QString> dialogText(Dialog dialog, std::string_view language);
 
-} // namespace Commands
+} // namespace Befehlstafel::Commands

@@ -10,7 +10,7 @@
 
 // The command script /tmp/PiSi-Script.sh: its text, the language marker in it,
 // and the rules that decide whether it is written again. No window here.
-namespace Befehlsskript {
+namespace Befehlstafel::Befehlsskript {
 
 inline constexpr char Path[] = "/tmp/PiSi-Skript.sh";
 // The form in which the terminal runs it (by path, so it must be executable).
@@ -33,15 +33,17 @@ public:
     const std::optional<std::string> &code() const { return m_code; }
 
 private:
-    void step(char c);
+    void takeLinePart(std::string_view part);
     void markerFound();
+    void takeCode(std::string_view part);
+    void endLine();
 
     static constexpr std::string_view Marker = "Sprache=";
-    std::size_t m_matched = 0;  // bytes of Marker matched so far in this line
+    std::string m_carry;        // this line's last bytes, which may begin a marker
     std::size_t m_codeLeft = 0; // code bytes still to take from this line
     bool m_lineDone = false;    // this line's marker is found; later ones do not count
-    std::optional<std::string>
-        m_before; // the code before this line's marker, while its code is read
+    // The code before this line's marker, while its code is read.
+    std::optional<std::string> m_before;
     // Filled as the code bytes arrive, so a code cut short by the end of the
     // file needs no final call.
     std::optional<std::string> m_code;
@@ -90,4 +92,4 @@ std::string languageFromEnvironment();
 // differ.
 bool mustWrite(std::string_view language, std::string_view previousLanguage);
 
-} // namespace Befehlsskript
+} // namespace Befehlstafel::Befehlsskript

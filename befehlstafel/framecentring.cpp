@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <QWidget>
 
-namespace FrameCentring {
+namespace Befehlstafel::FrameCentring {
 
 namespace {
 
@@ -82,4 +82,4 @@ void onScreen(QWidget &window) { place(window, nullptr); }
 
 void overWindow(QWidget &window, const QWidget &owner) { centreOver(window, owner); }
 
-} // namespace FrameCentring
+} // namespace Befehlstafel::FrameCentring

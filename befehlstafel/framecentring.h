@@ -9,7 +9,7 @@ class QWidget;
 // An X11 window manager frames a window only once it is shown, and places
 // the frame where the window asked for its client area: so the place is set
 // before the window is shown, and once more when the frame is known.
-namespace FrameCentring {
+namespace Befehlstafel::FrameCentring {
 
 // Centres WINDOW, which is about to be shown, on its screen's free area.
 void onScreen(QWidget &window);
@@ -17,4 +17,4 @@ void onScreen(QWidget &window);
 // Centres WINDOW, which is about to be shown, over the frame of OWNER.
 void overWindow(QWidget &window, const QWidget &owner);
 
-} // namespace FrameCentring
+} // namespace Befehlstafel::FrameCentring

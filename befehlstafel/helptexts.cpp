@@ -10,7 +10,7 @@
 
 // The invisible and look-alike characters are written as escapes so that
 // they survive editing: \u00A0 no-break space, \u2013 en dash.
-namespace HelpTexts {
+namespace Befehlstafel::HelpTexts {
 namespace {
 
 constexpr std::u16string_view German[] = {
@@ -313,7 +313,7 @@ QStringList toList(const std::u16string_view (&lines)[N])
 
 QStringList help(std::string_view language)
 {
-    switch (Language::column(language)) {
+    switch (Befehlstafel::Language::column(language)) {
     case 0:
         return toList(German);
     case 1:
@@ -327,4 +327,4 @@ QStringList help(std::string_view language)
 
 QStringList designed() { return toList(Design); }
 
-} // namespace HelpTexts
+} // namespace Befehlstafel::HelpTexts

@@ -7,7 +7,7 @@
 #include <string_view>
 
 // The texts of the help and licence window.
-namespace HelpTexts {
+namespace Befehlstafel::HelpTexts {
 
 // Lines of each help text; the window replaces that many of its lines.
 inline constexpr int HelpLines = 62;
@@ -21,4 +21,4 @@ QStringList help(std::string_view language);
 // The lines the window is designed with.
 QStringList designed();
 
-} // namespace HelpTexts
+} // namespace Befehlstafel::HelpTexts

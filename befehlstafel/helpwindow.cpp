@@ -45,7 +45,7 @@ TFormInfo::TFormInfo(QWidget *parent)
     setObjectName(u"FormInfo"_s);
     setWindowTitle(u"Befehlstafel (Hilfe / Lizenz)"_s);
     resize(675, 386);
-    Colours::useInfoBkWindow(*this);
+    Befehlstafel::Colours::useInfoBkWindow(*this);
 
     // No layout: the text keeps its place and size when the window is resized.
     MemoHilfeLizenz = new QPlainTextEdit(this);
@@ -57,8 +57,8 @@ TFormInfo::TFormInfo(QWidget *parent)
     MemoHilfeLizenz->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MemoHilfeLizenz->setFocusPolicy(Qt::StrongFocus);
     QPalette memoPalette = MemoHilfeLizenz->palette();
-    memoPalette.setColor(QPalette::Base, Colours::clMoneyGreen);
-    Colours::setDarkText(memoPalette);
+    memoPalette.setColor(QPalette::Base, Befehlstafel::Colours::clMoneyGreen);
+    Befehlstafel::Colours::setDarkText(memoPalette);
     MemoHilfeLizenz->setPalette(memoPalette);
     MemoHilfeLizenz->setFocus();
 }
@@ -70,7 +70,7 @@ void TFormInfo::insertDesign()
     if (m_designSet)
         return;
     m_designSet = true;
-    MemoHilfeLizenz->setPlainText(HelpTexts::designed().join(u'\n'));
+    MemoHilfeLizenz->setPlainText(Befehlstafel::HelpTexts::designed().join(u'\n'));
     // Only lines are overwritten here, never undone.
     MemoHilfeLizenz->document()->setUndoRedoEnabled(false);
 }
@@ -79,7 +79,7 @@ void TFormInfo::showEvent(QShowEvent *event)
 {
     insertDesign();
     if (const QWidget *owner = parentWidget()) {
-        FrameCentring::overWindow(*this, *owner);
+        Befehlstafel::FrameCentring::overWindow(*this, *owner);
         // Also where Qt would leave it out: the window manager then keeps
         // the window over its owner and knows where it belongs.
         if (windowHandle() && owner->windowHandle())
@@ -96,17 +96,17 @@ void TFormInfo::FormActivate(QObject *)
     {
         // Tried at every activation; after one failure the script is no
         // longer read in this run, so the language of that moment stays.
-        const int fd = Befta::openRegularForReading(Befehlsskript::Path);
-        const Befta::UniqueFd closer(fd);
-        if (fd < 0)
+        const Befta::UniqueFd fd = Befta::openRegularForReading(Befehlstafel::Befehlsskript::Path);
+        if (!fd.valid())
             HilfeStatus = "..";
         if (HilfeStatus != "..") {
-            if (const auto code = Befehlsskript::readMarker(fd, Befehlsskript::Path))
+            if (const auto code = Befehlstafel::Befehlsskript::readMarker(
+                    fd.get(), Befehlstafel::Befehlsskript::Path))
                 HilfeSprache = *code;
         }
     }
 
-    const QStringList text = HelpTexts::help(HilfeSprache);
+    const QStringList text = Befehlstafel::HelpTexts::help(HilfeSprache);
     QTextDocument *const document = MemoHilfeLizenz->document();
     for (int i = 0; i < text.size(); ++i)
         replaceLine(document, i, text.at(i));

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace Language {
+namespace Befehlstafel::Language {
 
 // The column of the language tables that CODE selects: German for "ge" (not
 // yet known) and "de", English for "en", Dutch for "nl"; -1 for any other
@@ -21,4 +21,4 @@ constexpr int column(std::string_view code)
     return -1;
 }
 
-} // namespace Language
+} // namespace Befehlstafel::Language

@@ -31,7 +31,7 @@ int main(int argc, char *argv[])
     application.setApplicationName(u"Befehlstafel"_s);
     // The installed menu entry, so that a Wayland desktop ties the window to it.
     application.setDesktopFileName(u"befta.befehlstafel.Befehlstafel"_s);
-    application.setWindowIcon(QIcon(Pictures::pixmap(Pictures::icon)));
+    application.setWindowIcon(QIcon(Befehlstafel::Pictures::pixmap(Befehlstafel::Pictures::icon)));
 
     TFormBefehlstafel formBefehlstafel;
     FormBefehlstafel = &formBefehlstafel;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <string>
 
+namespace Befehlstafel {
+
 // What the main window keeps between its handlers: the interface language
 // and the four texts of the command in progress, which become the command
 // script's arguments.
@@ -19,3 +21,5 @@ struct MainState
     QString PaketName; // the package name, or empty
     QString Zusatz;    // an extra option, or empty
 };
+
+} // namespace Befehlstafel

@@ -50,16 +50,16 @@ QPushButton *bitBtn(QWidget *parent, const char *name, QRect geometry, const QSt
     button->setToolTip(hint);
     button->setAutoDefault(false);
     QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, Colours::clSkyBlue);
-    Colours::setDarkText(palette);
+    palette.setColor(QPalette::Button, Befehlstafel::Colours::clSkyBlue);
+    Befehlstafel::Colours::setDarkText(palette);
     button->setPalette(palette);
     return button;
 }
 
-Panel *panel(QWidget *parent, const char *name, QRect geometry, const QString &caption,
-             const QColor &colour)
+Befehlstafel::Panel *panel(QWidget *parent, const char *name, QRect geometry,
+                           const QString &caption, const QColor &colour)
 {
-    auto *result = new Panel(parent);
+    auto *result = new Befehlstafel::Panel(parent);
     result->setObjectName(QLatin1StringView(name));
     result->setGeometry(geometry);
     result->setText(caption);
@@ -69,11 +69,13 @@ Panel *panel(QWidget *parent, const char *name, QRect geometry, const QString &c
     return result;
 }
 
-Panel *titlePanel(QWidget *parent, const char *name, QRect geometry, const QString &caption)
+Befehlstafel::Panel *titlePanel(QWidget *parent, const char *name, QRect geometry,
+                                const QString &caption)
 {
-    Panel *result = panel(parent, name, geometry, caption, Colours::clSkyBlue);
+    Befehlstafel::Panel *result =
+        panel(parent, name, geometry, caption, Befehlstafel::Colours::clSkyBlue);
     QPalette palette = result->palette();
-    Colours::setDarkText(palette);
+    Befehlstafel::Colours::setDarkText(palette);
     result->setPalette(palette);
     QFont font = result->font();
     font.setItalic(false);
@@ -92,14 +94,14 @@ QLabel *image(QWidget *parent, const char *name, QRect geometry, const QPixmap &
     return result;
 }
 
-SpeedButton *flag(QWidget *parent, const char *name, QRect geometry, const QString &hint,
-                  const Pictures::Pixel &picture)
+Befehlstafel::SpeedButton *flag(QWidget *parent, const char *name, QRect geometry,
+                                const QString &hint, const Befehlstafel::Pictures::Pixel &picture)
 {
-    auto *result = new SpeedButton(parent);
+    auto *result = new Befehlstafel::SpeedButton(parent);
     result->setObjectName(QLatin1StringView(name));
     result->setGeometry(geometry);
     result->setToolTip(hint);
-    result->setPicture(Pictures::pixmap(picture));
+    result->setPicture(Befehlstafel::Pictures::pixmap(picture));
     return result;
 }
 
@@ -110,11 +112,11 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint)
 {
-    Accessibility::install();
+    Befehlstafel::Accessibility::install();
     setObjectName(u"FormBefehlstafel"_s);
     setWindowTitle(u"Befehlstafel (Befta V. 1.4)"_s);
     setFixedSize(838, 467);
-    Colours::useInfoBkWindow(*this);
+    Befehlstafel::Colours::useInfoBkWindow(*this);
     // The italic font names the face that the default font resolves to, which
     // is loaded anyway. Asked for by a family alias such as "Sans Serif", Qt
     // would resolve the italic and the bold face through a fontconfig sort of
@@ -124,17 +126,18 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
     italic.setItalic(true);
     setFont(italic);
 
-    PanelInformation =
-        panel(this, "PanelInformation", {16, 16, 808, 120}, QString(), Colours::clInfoBk());
-    const QPixmap kitten = Pictures::pixmap(Pictures::kitten);
+    PanelInformation = panel(this, "PanelInformation", {16, 16, 808, 120}, QString(),
+                             Befehlstafel::Colours::clInfoBk());
+    const QPixmap kitten = Befehlstafel::Pictures::pixmap(Befehlstafel::Pictures::kitten);
     ImagePiSi1 = image(PanelInformation, "ImagePiSi1", {272, 8, 58, 66}, kitten);
     ImagePiSi2 = image(PanelInformation, "ImagePiSi2", {480, 8, 58, 66}, kitten);
     SpeedButtonDeutsch = flag(PanelInformation, "SpeedButtonDeutsch", {688, 8, 31, 22},
-                              u"Deutsch"_s, Pictures::flagGerman);
+                              u"Deutsch"_s, Befehlstafel::Pictures::flagGerman);
     SpeedButtonEnglisch = flag(PanelInformation, "SpeedButtonEnglisch", {728, 8, 29, 22},
-                               u"English"_s, Pictures::flagEnglish);
-    SpeedButtonNiederlaendisch = flag(PanelInformation, "SpeedButtonNiederlaendisch",
-                                      {769, 8, 29, 22}, u"Netherland"_s, Pictures::flagDutch);
+                               u"English"_s, Befehlstafel::Pictures::flagEnglish);
+    SpeedButtonNiederlaendisch =
+        flag(PanelInformation, "SpeedButtonNiederlaendisch", {769, 8, 29, 22}, u"Netherland"_s,
+             Befehlstafel::Pictures::flagDutch);
     BitBtnKonsole = bitBtn(PanelInformation, "BitBtnKonsole", {16, 80, 254, 30},
                            u"Aufruf Konsole"_s, QString());
     BitBtnHilfe = bitBtn(PanelInformation, "BitBtnHilfe", {280, 80, 254, 30},
@@ -144,7 +147,8 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
     PanelTitelInformation = titlePanel(PanelInformation, "PanelTitelInformation", {336, 8, 144, 66},
                                        u"< Information >"_s);
 
-    PanelBefehle = panel(this, "PanelBefehle", {16, 192, 808, 264}, QString(), Colours::clInfoBk());
+    PanelBefehle = panel(this, "PanelBefehle", {16, 192, 808, 264}, QString(),
+                         Befehlstafel::Colours::clInfoBk());
     PanelTitelBefehle =
         titlePanel(PanelBefehle, "PanelTitelBefehle", {336, 8, 144, 50}, u"< Befehle >"_s);
     QWidget *b = PanelBefehle;
@@ -176,15 +180,15 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
         bitBtn(b, "BitBtnREINSTALL", {280, 144, 254, 30}, u"Neuinstallation Paket"_s,
                u"Neuinstallation Paket - PaketName eingeben! (pisi it <PaketName> --reinstall)"_s);
 
-    PanelProgrammName =
-        panel(this, "PanelProgrammName", {16, 152, 160, 25}, u"PaketName:"_s, Colours::clInfoBk());
+    PanelProgrammName = panel(this, "PanelProgrammName", {16, 152, 160, 25}, u"PaketName:"_s,
+                              Befehlstafel::Colours::clInfoBk());
     EditPaketName = new QLineEdit(this);
     EditPaketName->setObjectName(u"EditPaketName"_s);
     EditPaketName->setGeometry(184, 152, 640, 23);
     EditPaketName->setToolTip(u"Eingabe PaketName"_s);
     QPalette editPalette = EditPaketName->palette();
-    editPalette.setColor(QPalette::Base, Colours::clBackground());
-    Colours::setBackgroundText(editPalette);
+    editPalette.setColor(QPalette::Base, Befehlstafel::Colours::clBackground());
+    Befehlstafel::Colours::setBackgroundText(editPalette);
     EditPaketName->setPalette(editPalette);
 
     // The tab cycle: each panel's tab stops in its own tab order, then the edit.
@@ -194,7 +198,7 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
                                  BitBtnREINSTALL, EditPaketName};
     for (std::size_t i = 1; i < std::size(tabCycle); ++i)
         setTabOrder(tabCycle[i - 1], tabCycle[i]);
-    Captions::nameControls(*this);
+    Befehlstafel::Captions::nameControls(*this);
 
     const std::pair<QAbstractButton *, Handler> wiring[] = {
         {SpeedButtonDeutsch, &TFormBefehlstafel::SpeedButtonDeutschClick},
@@ -220,7 +224,7 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
     for (const auto &[button, handler] : wiring) {
         connect(button, &QAbstractButton::clicked, this,
                 [this, button = button, handler = handler] {
-                    if (BlockedInput::waiting())
+                    if (Befehlstafel::BlockedInput::waiting())
                         return;
                     Befta::runHandler([&] { (this->*handler)(button); });
                 });
@@ -229,7 +233,7 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
 
 void TFormBefehlstafel::showCentred()
 {
-    FrameCentring::onScreen(*this);
+    Befehlstafel::FrameCentring::onScreen(*this);
     show();
     // The first tab stop, not a panel: a screen reader then starts on a
     // control it can name.
@@ -239,12 +243,12 @@ void TFormBefehlstafel::showCentred()
 void TFormBefehlstafel::FormCreate(QObject *sender)
 {
     SkriptSchreiben(sender);
-    CaptionsApply();
+    applyCaptions();
 }
 
 void TFormBefehlstafel::SkriptSchreiben(QObject *)
 {
-    using namespace Befehlsskript;
+    using namespace Befehlstafel::Befehlsskript;
     if (state.Sprache == "ge") {
         const ReadResult readResult = readMarker(Path);
         if (!readResult.opened)
@@ -261,7 +265,7 @@ void TFormBefehlstafel::SkriptSchreiben(QObject *)
             state.Sprache == "ge" ? languageFromEnvironment() : state.Sprache;
         if (!Befta::replaceFile(Path, text(language))) {
             if (const auto stored = rootsScriptLanguage(Path)) {
-                UseRootsScript(*stored);
+                useRootsScript(*stored);
                 return;
             }
             showCannotCreate();
@@ -270,13 +274,13 @@ void TFormBefehlstafel::SkriptSchreiben(QObject *)
         state.Sprache = language;
 
         Befta::ProcessLauncher permissions;
-        permissions.setCommandLine(Commands::permissionCommand(Path));
+        permissions.setCommandLine(Befehlstafel::Commands::permissionCommand(Path));
         permissions.execute();
     }
     state.SpracheAlt = state.Sprache;
 }
 
-void TFormBefehlstafel::UseRootsScript(const std::string &stored)
+void TFormBefehlstafel::useRootsScript(const std::string &stored)
 {
     // Root's script runs as it is. At start its language counts; a flag
     // switch to another one cannot be stored, which the user is told, and
@@ -287,16 +291,16 @@ void TFormBefehlstafel::UseRootsScript(const std::string &stored)
     } else if (!Befta::dialogs().reportError(
                    u"Cannot store the language in \"%1\": the file belongs to root, and only "
                    "root can replace it (sudo rm %1)."_s.arg(
-                       QLatin1StringView(Befehlsskript::Path)))) {
+                       QLatin1StringView(Befehlstafel::Befehlsskript::Path)))) {
         Befta::dialogs().endProgram();
     }
     state.SpracheAlt = state.Sprache;
 }
 
-void TFormBefehlstafel::CaptionsApply()
+void TFormBefehlstafel::applyCaptions()
 {
-    QtTranslation::use(state.Sprache);
-    Captions::apply(*this, state.Sprache);
+    Befehlstafel::QtTranslation::use(state.Sprache);
+    Befehlstafel::Captions::apply(*this, state.Sprache);
 }
 
 void TFormBefehlstafel::SpeedButtonDeutschClick(QObject *sender)
@@ -321,7 +325,8 @@ void TFormBefehlstafel::BitBtnLizenzClick(QObject *) { FormInfo->exec(); }
 
 QString TFormBefehlstafel::PaketNameAbfragen()
 {
-    const auto prompt = Commands::dialogText(Commands::Dialog::PackageNamePrompt, state.Sprache);
+    const auto prompt = Befehlstafel::Commands::dialogText(
+        Befehlstafel::Commands::Dialog::PackageNamePrompt, state.Sprache);
     if (!prompt)
         return state.PaketName;
     if (const auto input = Befta::dialogs().inputQuery(state.PaketName, *prompt, state.PaketName))
@@ -333,7 +338,7 @@ void TFormBefehlstafel::SkriptAusfuehren()
 {
     // The folder may have changed since the script was written; in one that
     // others could change, the terminal might run their script.
-    if (!Befta::holdingFolderIsSafe(Befehlsskript::Path)) {
+    if (!Befta::holdingFolderIsSafe(Befehlstafel::Befehlsskript::Path)) {
         showCannotCreate();
         return;
     }
@@ -342,15 +347,15 @@ void TFormBefehlstafel::SkriptAusfuehren()
     // as typed. The folder goes once the terminal has ended.
     const Befta::PrivateFolder folder;
     Befta::ProcessLauncher konsole;
-    konsole.setCommandLine(
-        Commands::scriptCall(state.Modus, state.Befehl, state.PaketName, state.Zusatz));
+    konsole.setCommandLine(Befehlstafel::Commands::scriptCall(state.Modus, state.Befehl,
+                                                              state.PaketName, state.Zusatz));
     konsole.setOptions(Befta::ProcessLauncher::WaitOnExit);
     konsole.setWorkingFolder(folder.fd());
-    konsole.setWaiter(BlockedInput::waitFor);
+    konsole.setWaiter(Befehlstafel::BlockedInput::waitFor);
     konsole.execute();
 }
 
-void TFormBefehlstafel::SimpleCommand(const QString &mode, const QString &command)
+void TFormBefehlstafel::runSimpleCommand(const QString &mode, const QString &command)
 {
     state.Modus = mode;
     state.Befehl = command;
@@ -359,8 +364,8 @@ void TFormBefehlstafel::SimpleCommand(const QString &mode, const QString &comman
     SkriptAusfuehren();
 }
 
-void TFormBefehlstafel::PackageCommand(const QString &mode, const QString &command,
-                                       const QString &extra, bool confirm)
+void TFormBefehlstafel::runPackageCommand(const QString &mode, const QString &command,
+                                          const QString &extra, bool confirm)
 {
     state.Modus = mode;
     state.Befehl = command;
@@ -372,8 +377,8 @@ void TFormBefehlstafel::PackageCommand(const QString &mode, const QString &comma
         EditPaketName->setText(state.PaketName);
     }
     if (confirm) {
-        const auto question =
-            Commands::dialogText(Commands::Dialog::DeleteConfirmation, state.Sprache);
+        const auto question = Befehlstafel::Commands::dialogText(
+            Befehlstafel::Commands::Dialog::DeleteConfirmation, state.Sprache);
         if (!question || !Befta::dialogs().askInformation(*question))
             return;
     }
@@ -383,45 +388,46 @@ void TFormBefehlstafel::PackageCommand(const QString &mode, const QString &comma
 void TFormBefehlstafel::BitBtnKonsoleClick(QObject *)
 {
     Befta::ProcessLauncher konsole;
-    konsole.setCommandLine(Commands::KonsoleCommand);
+    konsole.setCommandLine(Befehlstafel::Commands::KonsoleCommand);
     konsole.setOptions(Befta::ProcessLauncher::WaitOnExit);
-    konsole.setWaiter(BlockedInput::waitFor);
+    konsole.setWaiter(Befehlstafel::BlockedInput::waitFor);
     konsole.execute();
 }
 
-void TFormBefehlstafel::BitBtnHilfeClick(QObject *) { SimpleCommand(u"0"_s, u"?"_s); }
-void TFormBefehlstafel::BitBtnLRClick(QObject *) { SimpleCommand(u"0"_s, u"lr"_s); }
-void TFormBefehlstafel::BitBtnURClick(QObject *) { SimpleCommand(u"1"_s, u"ur"_s); }
-void TFormBefehlstafel::BitBtnCleanClick(QObject *) { SimpleCommand(u"1"_s, u"clean"_s); }
-void TFormBefehlstafel::BitBtnLUClick(QObject *) { SimpleCommand(u"0"_s, u"lu"_s); }
-void TFormBefehlstafel::BitBtnUPClick(QObject *) { SimpleCommand(u"1"_s, u"up"_s); }
-void TFormBefehlstafel::BitBtnLIClick(QObject *) { SimpleCommand(u"0"_s, u"li"_s); }
-void TFormBefehlstafel::BitBtnCHECKClick(QObject *) { SimpleCommand(u"1"_s, u"check"_s); }
+void TFormBefehlstafel::BitBtnHilfeClick(QObject *) { runSimpleCommand(u"0"_s, u"?"_s); }
+void TFormBefehlstafel::BitBtnLRClick(QObject *) { runSimpleCommand(u"0"_s, u"lr"_s); }
+void TFormBefehlstafel::BitBtnURClick(QObject *) { runSimpleCommand(u"1"_s, u"ur"_s); }
+void TFormBefehlstafel::BitBtnCleanClick(QObject *) { runSimpleCommand(u"1"_s, u"clean"_s); }
+void TFormBefehlstafel::BitBtnLUClick(QObject *) { runSimpleCommand(u"0"_s, u"lu"_s); }
+void TFormBefehlstafel::BitBtnUPClick(QObject *) { runSimpleCommand(u"1"_s, u"up"_s); }
+void TFormBefehlstafel::BitBtnLIClick(QObject *) { runSimpleCommand(u"0"_s, u"li"_s); }
+void TFormBefehlstafel::BitBtnCHECKClick(QObject *) { runSimpleCommand(u"1"_s, u"check"_s); }
 
 void TFormBefehlstafel::BitBtnSRClick(QObject *)
 {
-    PackageCommand(u"0"_s, u"sr"_s, QString(), false);
+    runPackageCommand(u"0"_s, u"sr"_s, QString(), false);
 }
 void TFormBefehlstafel::BitBtnInfoClick(QObject *)
 {
-    PackageCommand(u"0"_s, u"info"_s, QString(), false);
+    runPackageCommand(u"0"_s, u"info"_s, QString(), false);
 }
 void TFormBefehlstafel::BitBtnITClick(QObject *)
 {
-    PackageCommand(u"1"_s, u"it"_s, QString(), false);
+    runPackageCommand(u"1"_s, u"it"_s, QString(), false);
 }
 void TFormBefehlstafel::BitBtnREINSTALLClick(QObject *)
 {
-    PackageCommand(u"1"_s, u"it"_s, u"--reinstall"_s, false);
+    runPackageCommand(u"1"_s, u"it"_s, u"--reinstall"_s, false);
 }
 void TFormBefehlstafel::BitBtnRMClick(QObject *)
 {
-    PackageCommand(u"1"_s, u"rm"_s, QString(), true);
+    runPackageCommand(u"1"_s, u"rm"_s, QString(), true);
 }
 
 void TFormBefehlstafel::BitBtnLNClick(QObject *)
 {
-    const auto prompt = Commands::dialogText(Commands::Dialog::DatePrompt, state.Sprache);
+    const auto prompt = Befehlstafel::Commands::dialogText(
+        Befehlstafel::Commands::Dialog::DatePrompt, state.Sprache);
     if (!prompt)
         return;
     const auto date = Befta::dialogs().inputQuery(QString(), *prompt, QString());

@@ -11,8 +11,10 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+namespace Befehlstafel {
 class Panel;
 class SpeedButton;
+} // namespace Befehlstafel
 
 // The main window of Befehlstafel.
 class TFormBefehlstafel : public QWidget
@@ -24,20 +26,20 @@ public:
     // that an error in it reaches the error report with the window in place.
     explicit TFormBefehlstafel(QWidget *parent = nullptr);
 
-    MainState state;
+    Befehlstafel::MainState state;
 
-    Panel *PanelInformation;
+    Befehlstafel::Panel *PanelInformation;
     QLabel *ImagePiSi1;
     QLabel *ImagePiSi2;
-    SpeedButton *SpeedButtonDeutsch;
-    SpeedButton *SpeedButtonEnglisch;
-    SpeedButton *SpeedButtonNiederlaendisch;
+    Befehlstafel::SpeedButton *SpeedButtonDeutsch;
+    Befehlstafel::SpeedButton *SpeedButtonEnglisch;
+    Befehlstafel::SpeedButton *SpeedButtonNiederlaendisch;
     QPushButton *BitBtnKonsole;
     QPushButton *BitBtnHilfe;
     QPushButton *BitBtnLizenz;
-    Panel *PanelTitelInformation;
-    Panel *PanelBefehle;
-    Panel *PanelTitelBefehle;
+    Befehlstafel::Panel *PanelTitelInformation;
+    Befehlstafel::Panel *PanelBefehle;
+    Befehlstafel::Panel *PanelTitelBefehle;
     QPushButton *BitBtnSR;
     QPushButton *BitBtnUP;
     QPushButton *BitBtnLR;
@@ -51,7 +53,7 @@ public:
     QPushButton *BitBtnLN;
     QPushButton *BitBtnUR;
     QPushButton *BitBtnREINSTALL;
-    Panel *PanelProgrammName;
+    Befehlstafel::Panel *PanelProgrammName;
     QLineEdit *EditPaketName;
 
     // Centres the window on the screen, shows it and gives BitBtnKonsole,
@@ -83,15 +85,15 @@ public:
 private:
     void SkriptSchreiben(QObject *sender);
     // In place of writing, when root's script cannot be replaced (see
-    // Befehlsskript::rootsScriptLanguage); STORED is its language.
-    void UseRootsScript(const std::string &stored);
-    void CaptionsApply();
+    // Befehlstafel::Befehlsskript::rootsScriptLanguage); STORED is its language.
+    void useRootsScript(const std::string &stored);
+    void applyCaptions();
     QString PaketNameAbfragen();
     void SkriptAusfuehren();
     // Steps 1 to 5 of a command that needs a package name.
-    void PackageCommand(const QString &mode, const QString &command, const QString &extra,
-                        bool confirm);
-    void SimpleCommand(const QString &mode, const QString &command);
+    void runPackageCommand(const QString &mode, const QString &command, const QString &extra,
+                           bool confirm);
+    void runSimpleCommand(const QString &mode, const QString &command);
 };
 
 extern TFormBefehlstafel *FormBefehlstafel;

@@ -5,7 +5,7 @@
 
 #include <QImage>
 
-QPixmap Pictures::pixmap(const Pixel &picture)
+QPixmap Befehlstafel::Pictures::pixmap(const Pixel &picture)
 {
     // The image only borrows the built-in pixels; the pixmap copies them.
     const QImage image(reinterpret_cast<const uchar *>(picture.argb), picture.width, picture.height,

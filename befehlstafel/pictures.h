@@ -11,7 +11,7 @@
 // pixels (the build converts the PNGs with tools/embedpixels). Decoding a PNG at
 // start would go through Qt's image reader, which first scans and loads the
 // image format plugins: that took longer than building the window.
-namespace Pictures {
+namespace Befehlstafel::Pictures {
 
 struct Pixel
 {
@@ -28,4 +28,4 @@ extern const Pixel icon; // the 32x32 window icon
 
 QPixmap pixmap(const Pixel &picture);
 
-} // namespace Pictures
+} // namespace Befehlstafel::Pictures

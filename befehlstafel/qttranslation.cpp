@@ -11,7 +11,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace QtTranslation {
+namespace Befehlstafel::QtTranslation {
 
 void use(std::string_view language, const QString &folder)
 {
@@ -33,4 +33,4 @@ void use(std::string_view language, const QString &folder)
     translator = std::move(next);
 }
 
-} // namespace QtTranslation
+} // namespace Befehlstafel::QtTranslation

@@ -10,7 +10,7 @@
 // Qt's own translations (qtbase_LANG.qm, Debian's qt6-translations-l10n), so
 // that the message boxes' buttons speak the window's language: Ja/Nein,
 // Ja/Nee.
-namespace QtTranslation {
+namespace Befehlstafel::QtTranslation {
 
 // Replaces the Qt translation in force by that of LANGUAGE ("de", "nl") from
 // FOLDER, Qt's own translations folder unless given. English, any other code,
@@ -18,4 +18,4 @@ namespace QtTranslation {
 // an error.
 void use(std::string_view language, const QString &folder = QString());
 
-} // namespace QtTranslation
+} // namespace Befehlstafel::QtTranslation

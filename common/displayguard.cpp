@@ -3,6 +3,8 @@
 
 #include "displayguard.h"
 
+#include "uniquefd.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -56,19 +58,13 @@ std::string variable(const char *name)
 // fewer than a handful are free, so that the plugin failed for want of them.
 bool descriptorsRunOut()
 {
-    int taken[8];
-    int count = 0;
-    bool runOut = false;
-    for (; count < 8; ++count) {
-        taken[count] = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (taken[count] < 0) {
-            runOut = errno == EMFILE || errno == ENFILE;
-            break;
-        }
+    UniqueFd taken[8];
+    for (UniqueFd &fd : taken) {
+        fd = UniqueFd(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+        if (!fd.valid())
+            return errno == EMFILE || errno == ENFILE;
     }
-    for (int i = 0; i < count; ++i)
-        ::close(taken[i]);
-    return runOut;
+    return false;
 }
 
 void handler(QtMsgType type, const QMessageLogContext &context, const QString &text)

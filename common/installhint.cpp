@@ -5,7 +5,7 @@
 
 #include <unistd.h>
 
-namespace InstallHint {
+namespace Befta::InstallHint {
 
 namespace {
 
@@ -36,4 +36,4 @@ std::string commands(System system, std::string_view debian, std::string_view pi
     return lines;
 }
 
-} // namespace InstallHint
+} // namespace Befta::InstallHint

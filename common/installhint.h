@@ -10,7 +10,7 @@
 // what is missing: Debian's and Pisi Linux's, or only the one of the system
 // the program runs on. installhint.sh beside this file makes the same choice
 // for the adapters and scripts.
-namespace InstallHint {
+namespace Befta::InstallHint {
 
 enum class System { Debian, Pisi, Unknown };
 
@@ -23,4 +23,4 @@ System detect(const std::string &root = "/");
 // "    sudo pisi it PISI" that fit SYSTEM, each ended by a line feed.
 std::string commands(System system, std::string_view debian, std::string_view pisi);
 
-} // namespace InstallHint
+} // namespace Befta::InstallHint

@@ -179,19 +179,22 @@ PrivateBus::PrivateBus(const char *program)
     const std::string name = randomName();
     const UniqueFd config(::memfd_create("befta-bus.conf", MFD_CLOEXEC));
     int pipeFds[2];
-    if (name.empty() || config.get() < 0 || !writeAll(config.get(), configuration(name))
+    if (name.empty() || !config.valid() || !writeAll(config.get(), configuration(name))
         || ::pipe2(pipeFds, O_CLOEXEC) != 0) {
         failed(std::strerror(errno));
         return;
     }
     const UniqueFd reading(pipeFds[0]);
+    UniqueFd writing(pipeFds[1]);
     const DaemonCall call{daemon};
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0)
-        runDaemon(call, parent, config.get(), pipeFds[1]);
+        runDaemon(call, parent, config.get(), writing.get());
     const int forkError = errno;
-    ::close(pipeFds[1]);
+    // The daemon's end stays with the daemon alone, so that the read below
+    // sees the end of the pipe when it ends.
+    writing.close();
     if (pid < 0) {
         failed(std::strerror(forkError));
         return;

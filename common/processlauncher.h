@@ -34,9 +34,7 @@ public:
     using Waiter = void (*)(pid_t child);
 
     void setCommandLine(std::string commandLine) { m_commandLine = std::move(commandLine); }
-    const std::string &commandLine() const { return m_commandLine; }
     void setOptions(int options) { m_options = options; }
-    int options() const { return m_options; }
     void setWorkingFolder(int fd) { m_workingFolder = fd; }
     void setWaiter(Waiter waiter) { m_waiter = waiter; }
 

@@ -13,6 +13,7 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace Befta {
 
@@ -57,17 +58,17 @@ bool replaceFile(const char *path, std::string_view data)
     const std::string temporary = temporaryName(path);
     if (temporary.empty())
         return false;
-    const int fd = ::open(temporary.c_str(), kCreateExclusive, 0600);
-    if (fd < 0)
+    UniqueFd fd(::open(temporary.c_str(), kCreateExclusive, 0600));
+    if (!fd.valid())
         return false;
     const auto discard = [&temporary] { ::unlink(temporary.c_str()); };
-    if (::fchmod(fd, 0755) != 0) {
-        ::close(fd);
+    if (::fchmod(fd.get(), 0755) != 0) {
+        fd.close();
         discard();
         return false;
     }
     try {
-        writeAndClose(fd, data, path);
+        writeAndClose(std::move(fd), data, path);
     } catch (...) {
         discard();
         throw;
@@ -82,34 +83,30 @@ bool replaceFile(const char *path, std::string_view data)
     return true;
 }
 
-void writeAndClose(int fd, std::string_view data, const char *path)
+void writeAndClose(UniqueFd fd, std::string_view data, const char *path)
 {
     while (!data.empty()) {
-        const ssize_t written = ::write(fd, data.data(), data.size());
+        const ssize_t written = ::write(fd.get(), data.data(), data.size());
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
             const int error = written < 0 ? errno : EIO;
-            ::close(fd);
+            fd.close();
             throwFailure("Cannot write", path, error);
         }
         data.remove_prefix(static_cast<std::size_t>(written));
     }
-    if (::close(fd) != 0)
+    if (fd.close() != 0)
         throwFailure("Cannot close", path, errno);
 }
 
-int openRegularForReading(const char *path)
+UniqueFd openRegularForReading(const char *path)
 {
     // O_NONBLOCK: a FIFO planted at the path must not hang the open.
-    const int fd = ::open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
+    UniqueFd fd(::open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat status;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
+    if (fd.valid() && (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)))
+        return UniqueFd();
     return fd;
 }
 

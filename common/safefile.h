@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "uniquefd.h"
+
 #include <string_view>
 
 namespace Befta {
@@ -27,10 +29,10 @@ bool replaceFile(const char *path, std::string_view data);
 // Writes all of DATA, then closes FD (also on error). Throws Error naming
 // PATH when a write or the close fails, in English whatever the locale:
 // Cannot write "/tmp/PiSi-Skript.sh": No space left on device
-void writeAndClose(int fd, std::string_view data, const char *path);
+void writeAndClose(UniqueFd fd, std::string_view data, const char *path);
 
 // Opens PATH for reading when it is a regular file, without following a link
-// and without blocking on a FIFO. Returns the descriptor or -1.
-int openRegularForReading(const char *path);
+// and without blocking on a FIFO. Returns the descriptor, or none.
+UniqueFd openRegularForReading(const char *path);
 
 } // namespace Befta

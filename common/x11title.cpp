@@ -3,13 +3,14 @@
 
 #include "x11title.h"
 
+#include "xcbreply.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 
-#include <cstdlib>
 #include <xcb/xcb.h>
 
-namespace X11Title {
+namespace Befta::X11Title {
 
 void clear(QWidget &window)
 {
@@ -23,8 +24,10 @@ void clear(QWidget &window)
     static constexpr char utf8String[] = "UTF8_STRING";
     const auto nameCookie = xcb_intern_atom(connection, 0, sizeof netWmName - 1, netWmName);
     const auto typeCookie = xcb_intern_atom(connection, 0, sizeof utf8String - 1, utf8String);
-    xcb_intern_atom_reply_t *name = xcb_intern_atom_reply(connection, nameCookie, nullptr);
-    xcb_intern_atom_reply_t *type = xcb_intern_atom_reply(connection, typeCookie, nullptr);
+    const Befta::XcbReply<xcb_intern_atom_reply_t> name(
+        xcb_intern_atom_reply(connection, nameCookie, nullptr));
+    const Befta::XcbReply<xcb_intern_atom_reply_t> type(
+        xcb_intern_atom_reply(connection, typeCookie, nullptr));
     // Empty, not removed: without a title property a window manager shows a
     // name of its own choosing.
     if (name && type)
@@ -33,8 +36,6 @@ void clear(QWidget &window)
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                         0, nullptr);
     xcb_flush(connection);
-    std::free(name);
-    std::free(type);
 }
 
-} // namespace X11Title
+} // namespace Befta::X11Title

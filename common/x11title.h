@@ -8,7 +8,7 @@ class QWidget;
 // On X11 Qt never hands an empty window title to the window manager: it puts
 // the application's name in its place. Where a title is meant to be empty,
 // this sets it so on the window itself.
-namespace X11Title {
+namespace Befta::X11Title {
 
 // Makes the native window of WINDOW, if it has none yet, and empties its
 // title properties (_NET_WM_NAME and WM_NAME). Called before the window is
@@ -16,4 +16,4 @@ namespace X11Title {
 // other platforms; a later setWindowTitle gives Qt's title back.
 void clear(QWidget &window);
 
-} // namespace X11Title
+} // namespace Befta::X11Title

@@ -10,11 +10,7 @@ function(befta_final_dir out dir)
     set(${out} "${dir}" PARENT_SCOPE)
 endfunction()
 
-# One word for sh: in single quotes, each quote inside as '\''.
-function(befta_sh_word out text)
-    string(REPLACE "'" "'\\''" text "${text}")
-    set(${out} "'${text}'" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/shellword.cmake)
 
 # Running text for roff: backslashes and hyphens escaped, blanks unbreakable.
 function(befta_roff_text out text)

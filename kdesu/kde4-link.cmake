@@ -6,6 +6,8 @@
 # with BEFTA_KDESU_BY_PACKAGE, leaves that path to the package being built;
 # otherwise prints a note when that link is not in place.
 
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/shellword.cmake)
+
 set(adapter "${BEFTA_KDESU_ADAPTER}")
 cmake_path(ABSOLUTE_PATH adapter BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" NORMALIZE)
 set(kde4_kdesu /usr/lib/kde4/libexec/kdesu)
@@ -53,10 +55,13 @@ if(IS_SYMLINK "${link}")
     endif()
 endif()
 if(NOT in_place)
-    string(REPLACE "'" "'\\''" adapter_word "${adapter}")
+    # The same commands as in Rootschleuse's message, indented.
+    befta_sh_word(adapter_word "${adapter}")
+    file(READ "${CMAKE_CURRENT_LIST_DIR}/kde4-link-commands.in" commands)
+    string(REPLACE "<adapter>" "${adapter_word}" commands "${commands}")
+    string(REGEX REPLACE "([^\n]*\n)" "    \\1" commands "${commands}")
     message(NOTICE "Note: Rootschleuse calls kdesu at ${kde4_kdesu}, and that is no link to the "
         "kdesu adapter. Today's kdesu does not work there; as root, link the adapter:\n"
-        "    mkdir -p /usr/lib/kde4/libexec\n"
-        "    ln -sf '${adapter_word}' ${kde4_kdesu}\n"
+        "${commands}"
         "or configure with -DBEFTA_KDE4_KDESU_LINK=ON.")
 endif()

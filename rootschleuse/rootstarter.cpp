@@ -18,7 +18,7 @@ using namespace Qt::Literals::StringLiterals;
 
 bool Vorhanden = true;
 
-const char *KdesuCheckedPath = Startskript::KdesuPath;
+const char *KdesuCheckedPath = Rootschleuse::Startskript::KdesuPath;
 
 TFormKDESU *FormKDESU = nullptr;
 
@@ -49,24 +49,26 @@ void TFormKDESU::FormCreate(QObject *)
 
     // In a folder where others may rename entries, even a script found in
     // good order could be swapped before the terminal runs it.
-    if (!Befta::holdingFolderIsSafe(Startskript::Path))
+    if (!Befta::holdingFolderIsSafe(Rootschleuse::Startskript::Path))
         cannotCreate();
-    const int fd = Startskript::openExisting(Startskript::Path);
-    Vorhanden = fd >= 0;
+    Befta::UniqueFd fd = Rootschleuse::Startskript::openExisting(Rootschleuse::Startskript::Path);
+    Vorhanden = fd.valid();
     // Only the program's own eleven lines are kept, and only when the
     // program they name is still no one else's to replace (one run by root
     // from another user's folder, say); anything else is written anew with
     // this program's folder.
     if (Vorhanden) {
-        const auto program = Startskript::namedProgram(fd);
-        ::close(fd);
+        const auto program = Rootschleuse::Startskript::namedProgram(fd.get());
+        fd.close();
         Vorhanden = program && !Befta::othersCanChange(*program, ::geteuid());
     }
-    if (!Vorhanden && !Befta::replaceFile(Startskript::Path, Startskript::text(folder)))
+    if (!Vorhanden
+        && !Befta::replaceFile(Rootschleuse::Startskript::Path,
+                               Rootschleuse::Startskript::text(folder)))
         cannotCreate();
 
     Befta::ProcessLauncher permissions;
-    permissions.setCommandLine(Startskript::PermissionCommand);
+    permissions.setCommandLine(Rootschleuse::Startskript::PermissionCommand);
     permissions.execute();
 
     // Without a kdesu to run, the script would end at once and nothing would
@@ -77,18 +79,18 @@ void TFormKDESU::FormCreate(QObject *)
         const std::optional<std::string> untrusted =
             missing ? std::nullopt : Befta::changeableEntry(KdesuCheckedPath, 0);
         if (missing || untrusted) {
-            Befta::dialogs().showMessage(
-                QString::fromStdString(Startskript::kdesuMissingMessage(folder, untrusted)));
+            Befta::dialogs().showMessage(QString::fromStdString(
+                Rootschleuse::Startskript::kdesuMissingMessage(folder, untrusted)));
             Befta::dialogs().endProgram();
         }
     }
 
     // Checked again: the folder may have changed while the script was made.
-    if (!Befta::holdingFolderIsSafe(Startskript::Path))
+    if (!Befta::holdingFolderIsSafe(Rootschleuse::Startskript::Path))
         cannotCreate();
 
     Befta::ProcessLauncher script;
-    script.setCommandLine(Startskript::CallCommand);
+    script.setCommandLine(Rootschleuse::Startskript::CallCommand);
     script.setOptions(Befta::ProcessLauncher::WaitOnExit);
     script.execute();
 

@@ -9,7 +9,7 @@
 extern bool Vorhanden;
 
 // The kdesu that FormCreate looks for when not run as root: the start
-// script's own, Startskript::KdesuPath; tests point it elsewhere.
+// script's own, Rootschleuse::Startskript::KdesuPath; tests point it elsewhere.
 extern const char *KdesuCheckedPath;
 
 // Rootschleuse's only window. FormCreate ends the program on its normal

@@ -3,16 +3,19 @@
 
 #include "startscript.h"
 
+#include "kde4link.h"
 #include "pathtrust.h"
 #include "safefile.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
-namespace Startskript {
+namespace Rootschleuse::Startskript {
 
 std::string shellWord(std::string_view text)
 {
@@ -48,7 +51,7 @@ std::string text(std::string_view folder)
 
 std::string kdesuMissingMessage(std::string_view folder,
                                 const std::optional<std::string> &untrusted,
-                                InstallHint::System system)
+                                Befta::InstallHint::System system)
 {
     // The adapter's path as one shell word, quoted only when it needs it.
     std::string adapter(folder);
@@ -56,10 +59,18 @@ std::string kdesuMissingMessage(std::string_view folder,
     if (!Befta::isPlainShellWord(adapter))
         adapter = shellWord(adapter);
     const std::string kdesu = KdesuPath;
-    const std::string commands = "    sudo mkdir -p /usr/lib/kde4/libexec\n"
-                                 "    sudo ln -sf "
-                                 + adapter + " " + kdesu + "\n";
-    const std::string install = InstallHint::commands(system, "kde-cli-tools", "kde-cli-tools");
+    // The install note's commands, each indented and run through sudo.
+    std::string commands;
+    for (std::string_view rest = Kde4Link::Commands; !rest.empty();) {
+        const std::size_t next = std::min(rest.find('\n'), rest.size() - 1) + 1;
+        commands += "    sudo ";
+        commands += rest.substr(0, next);
+        rest.remove_prefix(next);
+    }
+    const std::string_view placeholder = Kde4Link::AdapterPlaceholder;
+    commands.replace(commands.find(placeholder), placeholder.size(), adapter);
+    const std::string install =
+        Befta::InstallHint::commands(system, "kde-cli-tools", "kde-cli-tools");
     const std::string untrustedDe =
         untrusted ? " Was dort liegt, wird nicht gestartet: nicht nur root kann " + *untrusted
                         + " ändern."
@@ -103,46 +114,33 @@ constexpr std::size_t kMostKept = 1 << 20;
 
 // The script's text, read from FD, in a file made anew at PATH (0755 from
 // the start; see Befta::replaceFile). Returns FD, which still reads that
-// text for the caller, or -1 (FD closed) when the text is too long or the
-// file cannot be made. Throws like Befta::replaceFile when writing fails.
-int copyAnew(int fd, const char *path)
+// text for the caller, or none when the text is too long or the file cannot
+// be made. Throws like Befta::replaceFile when writing fails.
+Befta::UniqueFd copyAnew(Befta::UniqueFd fd, const char *path)
 {
     std::string text;
     char buffer[65536];
     ssize_t got;
-    while ((got = ::read(fd, buffer, sizeof buffer)) > 0 && text.size() <= kMostKept)
+    while ((got = ::read(fd.get(), buffer, sizeof buffer)) > 0 && text.size() <= kMostKept)
         text.append(buffer, static_cast<std::size_t>(got));
-    bool replaced = false;
-    try {
-        replaced = got >= 0 && text.size() <= kMostKept && Befta::replaceFile(path, text);
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    if (!replaced) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    if (got >= 0 && text.size() <= kMostKept && Befta::replaceFile(path, text))
+        return fd;
+    return Befta::UniqueFd();
 }
 
 } // namespace
 
-int openExisting(const char *path)
+Befta::UniqueFd openExisting(const char *path)
 {
     const uid_t user = ::geteuid();
     struct stat entry;
     if (::lstat(path, &entry) != 0 || !mayStay(entry, user))
-        return -1;
-    const int fd = ::open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
+        return Befta::UniqueFd();
+    Befta::UniqueFd fd(::open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat opened;
-    if (::fstat(fd, &opened) != 0 || !mayStay(opened, user) || opened.st_dev != entry.st_dev
-        || opened.st_ino != entry.st_ino) {
-        ::close(fd);
-        return -1;
-    }
+    if (!fd.valid() || ::fstat(fd.get(), &opened) != 0 || !mayStay(opened, user)
+        || opened.st_dev != entry.st_dev || opened.st_ino != entry.st_ino)
+        return Befta::UniqueFd();
     // A script of our own that cannot be run yet keeps its text, with the
     // folder it names, in a copy that is executable from the start: the
     // chmod step runs alongside the script's start and may come too late.
@@ -151,7 +149,7 @@ int openExisting(const char *path)
     // above cannot rule out that FD is another file of ours.
     constexpr mode_t executableByAll = S_IXUSR | S_IXGRP | S_IXOTH;
     if (opened.st_uid == user && (opened.st_mode & executableByAll) != executableByAll)
-        return copyAnew(fd, path);
+        return copyAnew(std::move(fd), path);
     return fd;
 }
 
@@ -207,4 +205,4 @@ std::optional<std::string> namedProgram(int fd)
     return word;
 }
 
-} // namespace Startskript
+} // namespace Rootschleuse::Startskript

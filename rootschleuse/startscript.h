@@ -4,6 +4,7 @@
 #pragma once
 
 #include "installhint.h"
+#include "uniquefd.h"
 
 #include <optional>
 #include <string>
@@ -14,7 +15,7 @@
 // The start script /tmp/KDESU-PiSi-Script.sh: its text, the test whether a
 // script found there may be run as it is, and the konsole calls that run it.
 // No window here.
-namespace Startskript {
+namespace Rootschleuse::Startskript {
 
 inline constexpr char Path[] = "/tmp/KDESU-PiSi-Skript.sh";
 // Makes the script executable; started without waiting.
@@ -34,7 +35,7 @@ inline constexpr char KdesuPath[] = "/usr/lib/kde4/libexec/kdesu";
 // and the message names it.
 std::string kdesuMissingMessage(std::string_view folder,
                                 const std::optional<std::string> &untrusted = {},
-                                InstallHint::System system = InstallHint::detect());
+                                Befta::InstallHint::System system = Befta::InstallHint::detect());
 
 // TEXT as one shell word: in single quotes, each ' written as '\''.
 std::string shellWord(std::string_view text);
@@ -49,11 +50,11 @@ std::string text(std::string_view folder);
 // block, and the descriptor is checked again, so an entry swapped in between
 // does not pass. A file of the user's own that lacks execute bits is
 // replaced by a copy of its text made anew 0755, so it is executable before
-// it runs; the descriptor still reads the same text (-1 when the copy cannot
-// be made; a failed write throws, see Befta::replaceFile).
-// Returns a descriptor to read the script, or -1 when it has to be written
+// it runs; the descriptor still reads the same text (none when the copy
+// cannot be made; a failed write throws, see Befta::replaceFile).
+// Returns a descriptor to read the script, or none when it has to be written
 // anew.
-int openExisting(const char *path);
+Befta::UniqueFd openExisting(const char *path);
 
 // The program that line 10 of the script open at FD names: the word after
 // "exec ", unquoted as shellWord writes it. Nothing unless the script is
@@ -62,4 +63,4 @@ int openExisting(const char *path);
 // cut short, an empty one or one longer than 64 KiB.
 std::optional<std::string> namedProgram(int fd);
 
-} // namespace Startskript
+} // namespace Rootschleuse::Startskript

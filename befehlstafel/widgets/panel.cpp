@@ -3,6 +3,8 @@
 
 #include "panel.h"
 
+namespace Befehlstafel {
+
 Panel::Panel(QWidget *parent) : QLabel(parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -11,3 +13,5 @@ Panel::Panel(QWidget *parent) : QLabel(parent)
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(true);
 }
+
+} // namespace Befehlstafel

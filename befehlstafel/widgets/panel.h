@@ -5,6 +5,8 @@
 
 #include <QLabel>
 
+namespace Befehlstafel {
+
 // A raised panel with an optional centred caption; other controls may sit on it.
 class Panel : public QLabel
 {
@@ -13,3 +15,5 @@ class Panel : public QLabel
 public:
     explicit Panel(QWidget *parent = nullptr);
 };
+
+} // namespace Befehlstafel

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QStyleOptionToolButton>
 
+namespace Befehlstafel {
+
 SpeedButton::SpeedButton(QWidget *parent) : QAbstractButton(parent) { setFocusPolicy(Qt::NoFocus); }
 
 void SpeedButton::setPicture(const QPixmap &picture)
@@ -46,3 +48,5 @@ void SpeedButton::leaveEvent(QEvent *event)
     update();
     QAbstractButton::leaveEvent(event);
 }
+
+} // namespace Befehlstafel

@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QPixmap>
 
+namespace Befehlstafel {
+
 // A button that draws its picture unscaled and centred, clipped to the
 // button, as the flag buttons need: the 32x32 flags are larger than the
 // buttons and only their opaque middle is meant to show.
@@ -27,3 +29,5 @@ private:
     QPixmap m_picture;
     bool m_hovered = false;
 };
+
+} // namespace Befehlstafel

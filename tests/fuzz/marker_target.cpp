@@ -35,7 +35,7 @@ Layout layout(std::string_view input)
 
 std::optional<std::string> inPieces(std::string_view script, std::string_view sizes)
 {
-    Befehlsskript::MarkerReader reader;
+    Befehlstafel::Befehlsskript::MarkerReader reader;
     std::size_t at = 0;
     for (std::size_t k = 0; at < script.size(); ++k) {
         std::size_t size = sizes.empty()
@@ -68,12 +68,12 @@ std::string check(std::string_view input)
                + " for " + shown(script);
     };
 
-    Befehlsskript::MarkerReader whole;
+    Befehlstafel::Befehlsskript::MarkerReader whole;
     whole.feed(script);
     if (whole.code() != expected)
         return wrong("fed at once", whole.code());
 
-    Befehlsskript::MarkerReader bytes;
+    Befehlstafel::Befehlsskript::MarkerReader bytes;
     for (std::size_t i = 0; i < script.size(); ++i)
         bytes.feed(script.substr(i, 1));
     if (bytes.code() != expected)
@@ -87,9 +87,9 @@ std::string check(std::string_view input)
     // writes back a code it read, or one of the environment.
     std::string code(script.substr(0, 2));
     std::erase_if(code, [](unsigned char c) { return c < 0x20 || c > 0x7e; });
-    Befehlsskript::MarkerReader written;
+    Befehlstafel::Befehlsskript::MarkerReader written;
     written.feed(script);
-    written.feed(Befehlsskript::text(code));
+    written.feed(Befehlstafel::Befehlsskript::text(code));
     if (written.code() != code)
         return "script written with " + shown(code) + " after " + shown(script) + " reads back as "
                + describe(written.code());

@@ -25,9 +25,9 @@ constexpr std::string_view Tail = "\nexit 0\n";
 // not those of the script for an empty folder.
 std::optional<std::string> line10(std::string_view folder)
 {
-    static const std::string plain = Startskript::text("");
+    static const std::string plain = Rootschleuse::Startskript::text("");
     static const std::string head = plain.substr(0, plain.rfind("\nexec ") + 1);
-    const std::string text = Startskript::text(folder);
+    const std::string text = Rootschleuse::Startskript::text(folder);
     if (text.size() < head.size() + Tail.size() || !text.starts_with(head) || !text.ends_with(Tail))
         return {};
     return text.substr(head.size(), text.size() - head.size() - Tail.size());
@@ -70,7 +70,7 @@ std::optional<std::string> run(const char *program, const std::string &script)
 
 std::string check(std::string_view input)
 {
-    const std::string word = Startskript::shellWord(input);
+    const std::string word = Rootschleuse::Startskript::shellWord(input);
     const auto alone = shWords(word);
     if (!alone || *alone != std::vector<std::string>{std::string(input)})
         return "shellWort(" + shown(input) + ") = " + shown(word) + " reads back as "

@@ -112,7 +112,7 @@ private:
         QStringList lines;
         for (QTextBlock b = m_info->MemoHilfeLizenz->document()->begin(); b.isValid(); b = b.next())
             lines << b.text();
-        return lines.mid(0, HelpTexts::HelpLines);
+        return lines.mid(0, Befehlstafel::HelpTexts::HelpLines);
     }
 
     // The script runs of the terminal, without the permission steps.
@@ -200,7 +200,7 @@ private Q_SLOTS:
         const char *const big = "/tmp/gross";
         {
             std::ofstream out(big, std::ios::binary | std::ios::trunc);
-            out << Befehlsskript::text("de");
+            out << Befehlstafel::Befehlsskript::text("de");
             if (kind == "zeile") {
                 out << std::string(10 << 20, 'x');
             } else if (kind == "zeilen") {
@@ -220,7 +220,7 @@ private Q_SLOTS:
 
         // Once with a small script first, so that what every start lays out
         // anyway is not counted.
-        writeTo(Path, bytes(Befehlsskript::text("en")));
+        writeTo(Path, bytes(Befehlstafel::Befehlsskript::text("en")));
         startProgram();
         m_info->FormActivate(m_info.get());
 
@@ -229,14 +229,14 @@ private Q_SLOTS:
         QCOMPARE(::link(big, Path), 0);
         const Measurement start = measure([this] { startProgram(); });
         QCOMPARE(m_form->state.Sprache, "nl"s);
-        QCOMPARE(fileContent(Path), bytes(Befehlsskript::text("nl")));
+        QCOMPARE(fileContent(Path), bytes(Befehlstafel::Befehlsskript::text("nl")));
 
         ::unlink(Path);
         QCOMPARE(::link(big, Path), 0);
         m_info->HilfeSprache = "en";
         const Measurement activation = measure([this] { m_info->FormActivate(m_info.get()); });
         QCOMPARE(m_info->HilfeSprache, "nl"s);
-        QCOMPARE(shownHelp(), HelpTexts::help("nl"));
+        QCOMPARE(shownHelp(), Befehlstafel::HelpTexts::help("nl"));
 
         qInfo("script of %.1f MB: FormCreate %lld ms, peak RSS +%ld KiB; FormActivate %lld ms, "
               "peak RSS +%ld KiB",
@@ -287,13 +287,13 @@ private Q_SLOTS:
         writeTo(Path, content);
         startProgram();
         QCOMPARE(bytes(m_form->state.Sprache), code);
-        QCOMPARE(fileContent(Path), bytes(Befehlsskript::text(code.toStdString())));
+        QCOMPARE(fileContent(Path), bytes(Befehlstafel::Befehlsskript::text(code.toStdString())));
 
         writeTo(Path, content);
         const QStringList before = shownHelp();
         m_info->FormActivate(m_info.get());
         QCOMPARE(bytes(m_info->HilfeSprache), help);
-        const QStringList text = HelpTexts::help(help.toStdString());
+        const QStringList text = Befehlstafel::HelpTexts::help(help.toStdString());
         QCOMPARE(shownHelp(), text.isEmpty() ? before : text);
     }
 
@@ -337,7 +337,8 @@ private Q_SLOTS:
 
         startProgram();
         QCOMPARE(bytes(m_form->state.Sprache), language);
-        QCOMPARE(fileContent(Path), bytes(Befehlsskript::text(language.toStdString())));
+        QCOMPARE(fileContent(Path),
+                 bytes(Befehlstafel::Befehlsskript::text(language.toStdString())));
         struct stat s = {};
         QCOMPARE(::stat(Path, &s), 0);
         QCOMPARE(s.st_mode & 07777, mode_t(0755));
@@ -405,7 +406,7 @@ private Q_SLOTS:
         QFETCH(QString, button);
         QFETCH(QStringList, arguments);
         QFETCH(QStringList, pisi);
-        writeTo(Path, bytes(Befehlsskript::text("de")));
+        writeTo(Path, bytes(Befehlstafel::Befehlsskript::text("de")));
         startProgram();
         clearLogs();
 
@@ -452,7 +453,7 @@ private Q_SLOTS:
         QFETCH(bool, intoField);
         QFETCH(int, length);
         QFETCH(int, runsWith);
-        writeTo(Path, bytes(Befehlsskript::text("de")));
+        writeTo(Path, bytes(Befehlstafel::Befehlsskript::text("de")));
         startProgram();
         clearLogs();
 

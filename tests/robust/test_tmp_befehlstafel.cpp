@@ -38,15 +38,15 @@ private Q_SLOTS:
         m_form = std::make_unique<TFormBefehlstafel>();
         FormBefehlstafel = m_form.get();
         m_program = {
-            Befehlsskript::Path,
+            Befehlstafel::Befehlsskript::Path,
             u"PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s,
-            QByteArray::fromStdString(Befehlsskript::text("de")),
+            QByteArray::fromStdString(Befehlstafel::Befehlsskript::text("de")),
             {"--background-mode -e chmod 755 /tmp/PiSi-Skript.sh"},
             [this](QStringList &displayed) { return formCreate(displayed); }};
     }
     void init()
     {
-        std::filesystem::remove_all(Befehlsskript::Path);
+        std::filesystem::remove_all(Befehlstafel::Befehlsskript::Path);
         std::filesystem::remove_all("/tmp/robust-tausch");
         ::unlink(Tmp::Victim);
         QVERIFY(Tmp::writeTo(Tmp::Victim, Tmp::VictimContent, 0644));
@@ -76,10 +76,10 @@ private Q_SLOTS:
         QFETCH(bool, goOn);
         if (!Privilege::realRoot())
             QSKIP("only root can prepare this");
-        const QByteArray dutch = QByteArray::fromStdString(Befehlsskript::text("nl"));
-        QVERIFY(Tmp::writeTo(Befehlsskript::Path, dutch, 0755));
+        const QByteArray dutch = QByteArray::fromStdString(Befehlstafel::Befehlsskript::text("nl"));
+        QVERIFY(Tmp::writeTo(Befehlstafel::Befehlsskript::Path, dutch, 0755));
         struct stat before = {};
-        QCOMPARE(::lstat(Befehlsskript::Path, &before), 0);
+        QCOMPARE(::lstat(Befehlstafel::Befehlsskript::Path, &before), 0);
         const Tmp::KonsoleStandIn konsole;
         enum Fault { Start = 1, Switch = 2, Back = 4, Ended = 8 };
         const int faults = Tmp::asUser(Tmp::Nobody, [&] {
@@ -113,10 +113,10 @@ private Q_SLOTS:
         });
         QCOMPARE(faults, 0);
         struct stat after = {};
-        QCOMPARE(::lstat(Befehlsskript::Path, &after), 0);
+        QCOMPARE(::lstat(Befehlstafel::Befehlsskript::Path, &after), 0);
         QCOMPARE(after.st_ino, before.st_ino);
         QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
-        QCOMPARE(Tmp::fileContent(Befehlsskript::Path), dutch);
+        QCOMPARE(Tmp::fileContent(Befehlstafel::Befehlsskript::Path), dutch);
         QCOMPARE(konsole.calls(), QByteArrayList());
     }
 };

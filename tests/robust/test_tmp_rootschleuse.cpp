@@ -28,16 +28,16 @@ private Q_SLOTS:
         // Any program stands for kdesu, so that runs as a user start the script.
         KdesuCheckedPath = "/bin/sh";
         m_program = {
-            Startskript::Path,
+            Rootschleuse::Startskript::Path,
             u"KDESU-PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s,
-            QByteArray::fromStdString(Startskript::text(Befta::programFolder())),
+            QByteArray::fromStdString(Rootschleuse::Startskript::text(Befta::programFolder())),
             {"--background-mode -e /tmp/./KDESU-PiSi-Skript.sh",
              "--background-mode -e chmod 755 /tmp/KDESU-PiSi-Skript.sh"},
             [this](QStringList &displayed) { return formCreate(displayed); }};
     }
     void init()
     {
-        std::filesystem::remove_all(Startskript::Path);
+        std::filesystem::remove_all(Rootschleuse::Startskript::Path);
         std::filesystem::remove_all("/tmp/robust-tausch");
         ::unlink(Tmp::Victim);
         QVERIFY(Tmp::writeTo(Tmp::Victim, Tmp::VictimContent, 0644));

@@ -15,6 +15,8 @@
 // five seconds. Between clicks it waits until the program has had time to
 // take input again.
 
+#include "xcbreply.h"
+
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -30,12 +32,7 @@
 
 namespace {
 
-struct FreeDeleter
-{
-    void operator()(void *pointer) const { std::free(pointer); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+using Befta::XcbReply;
 
 [[noreturn]] void fail(const char *message)
 {
@@ -91,7 +88,7 @@ int main(int argc, char *argv[])
         xcb_screen_next(&screens);
     const xcb_window_t root = screens.data->root;
 
-    const Reply<xcb_translate_coordinates_reply_t> onRoot(xcb_translate_coordinates_reply(
+    const XcbReply<xcb_translate_coordinates_reply_t> onRoot(xcb_translate_coordinates_reply(
         connection, xcb_translate_coordinates(connection, window, root, x, y), nullptr));
     if (!onRoot)
         fail("no such window");

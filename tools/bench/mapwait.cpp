@@ -15,6 +15,8 @@
 // on success, and exits with status 1 after a message on standard error when
 // no window is mapped within ten seconds or the program ends before mapping.
 
+#include "xcbreply.h"
+
 #include <xcb/xcb.h>
 
 #include <fcntl.h>
@@ -40,12 +42,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto MapTimeout = std::chrono::seconds(10);
 constexpr auto CloseTimeout = std::chrono::seconds(5);
 
-struct FreeDeleter
-{
-    void operator()(void *pointer) const { std::free(pointer); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+using Befta::XcbReply;
 
 [[noreturn]] void fail(const char *message)
 {
@@ -57,7 +54,8 @@ xcb_atom_t atom(xcb_connection_t *connection, std::string_view name)
 {
     const auto cookie =
         xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.data());
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
+    const XcbReply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection, cookie, nullptr));
     if (!reply)
         fail("cannot intern an atom");
     return reply->atom;
@@ -91,7 +89,7 @@ xcb_window_t waitForMap(xcb_connection_t *connection, xcb_window_t root, pid_t c
     std::set<xcb_window_t> created;
     pollfd watch{xcb_get_file_descriptor(connection), POLLIN, 0};
     for (;;) {
-        while (const Reply<xcb_generic_event_t> event{xcb_poll_for_event(connection)}) {
+        while (const XcbReply<xcb_generic_event_t> event{xcb_poll_for_event(connection)}) {
             switch (event->response_type & 0x7f) {
             case XCB_CREATE_NOTIFY: {
                 const auto *create =
@@ -145,7 +143,7 @@ int main(int argc, char *argv[])
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     const auto cookie =
         xcb_change_window_attributes_checked(connection, root, XCB_CW_EVENT_MASK, &mask);
-    if (const Reply<xcb_generic_error_t> error{xcb_request_check(connection, cookie)})
+    if (const XcbReply<xcb_generic_error_t> error{xcb_request_check(connection, cookie)})
         fail("cannot watch the root window");
     fcntl(xcb_get_file_descriptor(connection), F_SETFD, FD_CLOEXEC);
 

@@ -7,6 +7,8 @@
 // window closed right away would. Linked statically, so that nothing but the
 // kernel's exec stands between its start and the time it takes.
 
+#include "uniquefd.h"
+
 #include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
@@ -24,9 +26,8 @@ int main()
     char line[32];
     const int length = std::snprintf(line, sizeof line, "%lld%09ld\n",
                                      static_cast<long long>(now.tv_sec), now.tv_nsec);
-    const int fd = ::open(file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, line, static_cast<size_t>(length)) != length)
+    const Befta::UniqueFd fd(::open(file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+    if (!fd.valid() || ::write(fd.get(), line, static_cast<size_t>(length)) != length)
         return 1;
-    ::close(fd);
     return 0;
 }

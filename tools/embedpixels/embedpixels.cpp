@@ -4,7 +4,7 @@
 // embedpixels OUTPUT NAME=PICTURE.png...
 //
 // Run by the build: writes a C++ source that defines, for each NAME, the
-// Pictures::Pixel object of that name (pictures.h) holding the picture's pixels
+// Befehlstafel::Pictures::Pixel object of that name (pictures.h) holding the picture's pixels
 // as premultiplied ARGB32, row by row.
 
 #include <QImage>
@@ -21,7 +21,7 @@ int main(int argc, char **argv)
     }
     QByteArray text = "// Written by embedpixels from the pictures in befehlstafel/pictures.\n"
                       "#include \"pictures.h\"\n\n";
-    QByteArray objects = "namespace Pictures {\n";
+    QByteArray objects = "namespace Befehlstafel::Pictures {\n";
     for (int i = 2; i < argc; ++i) {
         const QByteArray argument(argv[i]);
         const qsizetype equals = argument.indexOf('=');
@@ -48,7 +48,7 @@ int main(int argc, char **argv)
         objects += "const Pixel " + name + "{" + QByteArray::number(image.width()) + ", "
                    + QByteArray::number(image.height()) + ", " + name + "_argb};\n";
     }
-    text += '\n' + objects + "} // namespace Pictures\n";
+    text += '\n' + objects + "} // namespace Befehlstafel::Pictures\n";
 
     QSaveFile output(QString::fromLocal8Bit(argv[1]));
     if (!output.open(QIODevice::WriteOnly) || output.write(text) != text.size()

@@ -10,6 +10,8 @@
 //   windowprobe cover WINDOW SECONDS
 //       lays a red window over WINDOW for SECONDS and takes it away again,
 //       so that WINDOW must repaint what was covered.
+#include "xcbreply.h"
+
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -27,10 +29,9 @@ xcb_atom_t atom(xcb_connection_t *connection, const char *name)
 {
     const auto cookie =
         xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return result;
+    const Befta::XcbReply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection, cookie, nullptr));
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 int ping(xcb_connection_t *connection, xcb_screen_t *screen, xcb_window_t window, int seconds)
@@ -60,13 +61,12 @@ int ping(xcb_connection_t *connection, xcb_screen_t *screen, xcb_window_t window
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     pollfd fd{xcb_get_file_descriptor(connection), POLLIN, 0};
     while (std::chrono::steady_clock::now() < deadline) {
-        while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
-            const auto *answer = reinterpret_cast<const xcb_client_message_event_t *>(event);
+        while (const Befta::XcbReply<xcb_generic_event_t> event{xcb_poll_for_event(connection)}) {
+            const auto *answer = reinterpret_cast<const xcb_client_message_event_t *>(event.get());
             const bool pong =
                 (event->response_type & 0x7f) == XCB_CLIENT_MESSAGE && answer->type == protocols
                 && answer->window == screen->root && answer->data.data32[0] == netWmPing
                 && answer->data.data32[1] == stamp && answer->data.data32[2] == window;
-            std::free(event);
             if (pong) {
                 std::puts("answered");
                 return 0;
@@ -82,10 +82,10 @@ int ping(xcb_connection_t *connection, xcb_screen_t *screen, xcb_window_t window
 
 int cover(xcb_connection_t *connection, xcb_screen_t *screen, xcb_window_t window, int seconds)
 {
-    xcb_get_geometry_reply_t *geometry =
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
-    xcb_translate_coordinates_reply_t *origin = xcb_translate_coordinates_reply(
-        connection, xcb_translate_coordinates(connection, window, screen->root, 0, 0), nullptr);
+    const Befta::XcbReply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+    const Befta::XcbReply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, window, screen->root, 0, 0), nullptr));
     if (!geometry || !origin) {
         std::fprintf(stderr, "windowprobe: no window %#x\n", window);
         return 2;
@@ -96,15 +96,14 @@ int cover(xcb_connection_t *connection, xcb_screen_t *screen, xcb_window_t windo
                       origin->dst_y, geometry->width, geometry->height, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                       XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
-    std::free(geometry);
-    std::free(origin);
     xcb_map_window(connection, red);
     xcb_flush(connection);
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     xcb_destroy_window(connection, red);
     xcb_flush(connection);
     // A reply makes sure the server has taken the window away.
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    const Befta::XcbReply<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     return 0;
 }
 

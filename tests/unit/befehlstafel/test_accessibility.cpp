@@ -65,8 +65,8 @@ private Q_SLOTS:
         TFormBefehlstafel form;
         // A switch after another language, so that nothing of the first stays.
         if (language != "fr")
-            Captions::apply(form, language == "nl" ? "de" : "nl");
-        Captions::apply(form, language.toStdString());
+            Befehlstafel::Captions::apply(form, language == "nl" ? "de" : "nl");
+        Befehlstafel::Captions::apply(form, language.toStdString());
 
         QCOMPARE(name(form.EditPaketName), field);
         QCOMPARE(description(form.EditPaketName), fieldHint);
@@ -82,7 +82,7 @@ private Q_SLOTS:
             QCOMPARE(description(button).isEmpty(), hintless.contains(button));
 
         // The flags speak their own language, whatever the window speaks.
-        const QList<std::tuple<SpeedButton *, QString, QString>> flags = {
+        const QList<std::tuple<Befehlstafel::SpeedButton *, QString, QString>> flags = {
             {form.SpeedButtonDeutsch, u"Deutsch"_s, u"Deutsch"_s},
             {form.SpeedButtonEnglisch, u"English"_s, u"English"_s},
             {form.SpeedButtonNiederlaendisch, u"Nederlands"_s, u"Netherland"_s},

@@ -129,7 +129,7 @@ private:
             ran = true;
             child.end();
         });
-        BlockedInput::waitFor(child.pid);
+        Befehlstafel::BlockedInput::waitFor(child.pid);
         QVERIFY2(ran, "the event loop did not run while waiting");
         QVERIFY(child.reaped());
     }
@@ -196,7 +196,7 @@ private Q_SLOTS:
         QTRY_VERIFY(
             ::waitid(P_PID, static_cast<id_t>(child.pid), nullptr, WEXITED | WNOHANG | WNOWAIT)
             == 0);
-        BlockedInput::waitFor(child.pid);
+        Befehlstafel::BlockedInput::waitFor(child.pid);
         QVERIFY(child.reaped());
     }
 

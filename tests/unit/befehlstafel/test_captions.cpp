@@ -395,7 +395,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, code);
         QFETCH(QString, language);
-        Captions::apply(*form, code.toStdString());
+        Befehlstafel::Captions::apply(*form, code.toStdString());
         checkLanguage(*form, language);
     }
 

@@ -19,7 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace Befehlsskript;
+using namespace Befehlstafel::Befehlsskript;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {

@@ -137,7 +137,7 @@ private Q_SLOTS:
         QCOMPARE(buttons.size(), 16);
         for (const QPushButton *button : buttons)
             measure(button, main, inside(button));
-        for (const Panel *panel :
+        for (const Befehlstafel::Panel *panel :
              {form.PanelTitelInformation, form.PanelTitelBefehle, form.PanelProgrammName})
             measure(panel, main, inside(panel));
         measure(form.EditPaketName, main, inside(form.EditPaketName));

@@ -45,7 +45,7 @@ void writeTo(const std::string &content)
 }
 
 // The script as the main window writes it for CODE.
-void scriptWith(std::string_view code) { writeTo(Befehlsskript::text(code)); }
+void scriptWith(std::string_view code) { writeTo(Befehlstafel::Befehlsskript::text(code)); }
 
 QStringList lines(const QPlainTextEdit *memo)
 {
@@ -95,8 +95,9 @@ class TestHelpWindow : public QObject
     void checkFixedParts() const
     {
         const QStringList shown = displayed();
-        QCOMPARE(shown.size(), HelpTexts::DesignLines);
-        QCOMPARE(shown.mid(HelpTexts::HelpLines), HelpTexts::designed().mid(HelpTexts::HelpLines));
+        QCOMPARE(shown.size(), Befehlstafel::HelpTexts::DesignLines);
+        QCOMPARE(shown.mid(Befehlstafel::HelpTexts::HelpLines),
+                 Befehlstafel::HelpTexts::designed().mid(Befehlstafel::HelpTexts::HelpLines));
         QCOMPARE(m_form->windowTitle(), Title);
     }
 
@@ -122,9 +123,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("strokes"); // hyphens of line 1
         QTest::addColumn<QByteArray>("status");
 
-        const QByteArray scriptEn = QByteArray::fromStdString(Befehlsskript::text("en"));
-        const QByteArray scriptNl = QByteArray::fromStdString(Befehlsskript::text("nl"));
-        const QByteArray scriptDe = QByteArray::fromStdString(Befehlsskript::text("de"));
+        const QByteArray scriptEn =
+            QByteArray::fromStdString(Befehlstafel::Befehlsskript::text("en"));
+        const QByteArray scriptNl =
+            QByteArray::fromStdString(Befehlstafel::Befehlsskript::text("nl"));
+        const QByteArray scriptDe =
+            QByteArray::fromStdString(Befehlstafel::Befehlsskript::text("de"));
         QTest::newRow("en") << 0 << scriptEn << "en"_ba << EnglishLine << 51 << "ge"_ba;
         QTest::newRow("nl") << 0 << scriptNl << "nl"_ba << DutchLine << 59 << "ge"_ba;
         QTest::newRow("de") << 0 << scriptDe << "de"_ba << GermanLine << 53 << "ge"_ba;
@@ -134,8 +138,9 @@ private Q_SLOTS:
                                           << "en"_ba << EnglishLine << 51 << "ge"_ba;
         QTest::newRow("no marker") << 0 << "#!/bin/bash\necho\n"_ba
                                    << "de"_ba << GermanLine << 53 << "ge"_ba;
-        QTest::newRow("unknown code") << 0 << QByteArray::fromStdString(Befehlsskript::text("fr"))
-                                      << QByteArray() << GermanLine << 64 << "ge"_ba;
+        QTest::newRow("unknown code")
+            << 0 << QByteArray::fromStdString(Befehlstafel::Befehlsskript::text("fr"))
+            << QByteArray() << GermanLine << 64 << "ge"_ba;
         QTest::newRow("one letter at line end")
             << 0 << "#!/bin/bash\n# 13.01.2010 - 60!   ><>   Sprache=n\n"_ba << QByteArray()
             << GermanLine << 64 << "ge"_ba;
@@ -161,9 +166,11 @@ private Q_SLOTS:
         const QStringList shown = displayed();
         QCOMPARE(shown.value(0), line0);
         QCOMPARE(shown.value(1), QString(strokes, u'-'));
-        const QStringList expected =
-            text.isEmpty() ? HelpTexts::designed() : HelpTexts::help(text.toStdString());
-        QCOMPARE(shown.mid(0, HelpTexts::HelpLines), expected.mid(0, HelpTexts::HelpLines));
+        const QStringList expected = text.isEmpty()
+                                         ? Befehlstafel::HelpTexts::designed()
+                                         : Befehlstafel::HelpTexts::help(text.toStdString());
+        QCOMPARE(shown.mid(0, Befehlstafel::HelpTexts::HelpLines),
+                 expected.mid(0, Befehlstafel::HelpTexts::HelpLines));
         checkFixedParts();
         QCOMPARE(QByteArray::fromStdString(m_form->HilfeStatus), status);
     }
@@ -178,14 +185,18 @@ private Q_SLOTS:
             const char *language; // the language expected to be shown
         };
         const Step steps[] = {
-            {Befehlsskript::text("en"), "en"}, {Befehlsskript::text("nl"), "nl"},
-            {Befehlsskript::text("fr"), "nl"}, {"# Sprache=n", "nl"},
-            {"#!/bin/bash\n", "nl"},           {Befehlsskript::text("de"), "de"},
+            {Befehlstafel::Befehlsskript::text("en"), "en"},
+            {Befehlstafel::Befehlsskript::text("nl"), "nl"},
+            {Befehlstafel::Befehlsskript::text("fr"), "nl"},
+            {"# Sprache=n", "nl"},
+            {"#!/bin/bash\n", "nl"},
+            {Befehlstafel::Befehlsskript::text("de"), "de"},
         };
         for (const Step &step : steps) {
             writeTo(step.script);
             m_form->FormActivate(m_form.get());
-            QCOMPARE(displayed().mid(0, HelpTexts::HelpLines), HelpTexts::help(step.language));
+            QCOMPARE(displayed().mid(0, Befehlstafel::HelpTexts::HelpLines),
+                     Befehlstafel::HelpTexts::help(step.language));
             checkFixedParts();
         }
     }
@@ -207,7 +218,8 @@ private Q_SLOTS:
         scriptWith("nl");
         for (int i = 0; i < 3; ++i)
             m_form->FormActivate(m_form.get());
-        QCOMPARE(displayed().mid(0, HelpTexts::HelpLines), HelpTexts::help("en"));
+        QCOMPARE(displayed().mid(0, Befehlstafel::HelpTexts::HelpLines),
+                 Befehlstafel::HelpTexts::help("en"));
         QCOMPARE(m_form->HilfeSprache, "en"s);
         QCOMPARE(openDescriptorCount(), before);
     }
@@ -228,7 +240,7 @@ private Q_SLOTS:
         const int before = openDescriptorCount();
         QVERIFY_THROWS_EXCEPTION(Befta::Error, m_form->FormActivate(m_form.get()));
         QCOMPARE(openDescriptorCount(), before);
-        QCOMPARE(displayed(), HelpTexts::designed());
+        QCOMPARE(displayed(), Befehlstafel::HelpTexts::designed());
         QCOMPARE(m_form->HilfeStatus, "ge"s);
     }
 
@@ -275,30 +287,32 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, code);
         QFETCH(int, lines);
-        QCOMPARE(HelpTexts::help(code.toStdString()).size(), lines);
-        QCOMPARE(HelpTexts::designed().size(), 74);
+        QCOMPARE(Befehlstafel::HelpTexts::help(code.toStdString()).size(), lines);
+        QCOMPARE(Befehlstafel::HelpTexts::designed().size(), 74);
     }
 
     void specialCharactersAreRight()
     {
-        QCOMPARE(specialCharacters(HelpTexts::help("de")), QStringList({u"19:40:U+00AE"_s}));
-        QCOMPARE(specialCharacters(HelpTexts::help("en")),
+        QCOMPARE(specialCharacters(Befehlstafel::HelpTexts::help("de")),
+                 QStringList({u"19:40:U+00AE"_s}));
+        QCOMPARE(specialCharacters(Befehlstafel::HelpTexts::help("en")),
                  QStringList({u"19:36:U+00AE"_s, u"27:0:U+00A0"_s, u"27:1:U+00A0"_s,
                               u"28:2:U+00A0"_s, u"30:0:U+00A0"_s}));
-        QCOMPARE(specialCharacters(HelpTexts::help("nl")),
+        QCOMPARE(specialCharacters(Befehlstafel::HelpTexts::help("nl")),
                  QStringList(
                      {u"19:38:U+00AE"_s, u"28:2:U+00A0"_s, u"30:0:U+00A0"_s, u"35:33:U+2013"_s}));
-        QCOMPARE(specialCharacters(HelpTexts::designed()), QStringList({u"19:40:U+00AE"_s}));
-        QVERIFY(HelpTexts::help("en").at(19).endsWith(u"Pardus \u00AE."_s));
+        QCOMPARE(specialCharacters(Befehlstafel::HelpTexts::designed()),
+                 QStringList({u"19:40:U+00AE"_s}));
+        QVERIFY(Befehlstafel::HelpTexts::help("en").at(19).endsWith(u"Pardus \u00AE."_s));
     }
 
     // The design text is the German one with its own spacing, then the
     // licence notice and the signature.
     void designText()
     {
-        const QStringList designed = HelpTexts::designed();
-        const QStringList german = HelpTexts::help("de");
-        for (int i = 0; i < HelpTexts::HelpLines; ++i) {
+        const QStringList designed = Befehlstafel::HelpTexts::designed();
+        const QStringList german = Befehlstafel::HelpTexts::help("de");
+        for (int i = 0; i < Befehlstafel::HelpTexts::HelpLines; ++i) {
             const QString &line = designed.at(i);
             const QString &de = german.at(i);
             switch (i) {

@@ -126,7 +126,7 @@ private Q_SLOTS:
         QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(form->font().italic());
-        for (Panel *title : {form->PanelTitelInformation, form->PanelTitelBefehle}) {
+        for (Befehlstafel::Panel *title : {form->PanelTitelInformation, form->PanelTitelBefehle}) {
             QVERIFY(title->font().bold());
             QVERIFY(!title->font().italic());
         }
@@ -141,7 +141,8 @@ private Q_SLOTS:
             QCOMPARE(b->focusPolicy(), Qt::StrongFocus);
         }
         QCOMPARE(form->PanelTitelBefehle->palette().color(QPalette::Window), skyBlue);
-        for (const SpeedButton *flag : form->findChildren<SpeedButton *>()) {
+        for (const Befehlstafel::SpeedButton *flag :
+             form->findChildren<Befehlstafel::SpeedButton *>()) {
             QCOMPARE(flag->focusPolicy(), Qt::NoFocus);
             QCOMPARE(flag->picture().size(), QSize(32, 32));
         }
@@ -169,7 +170,7 @@ private Q_SLOTS:
         QVERIFY(sameFace(form->font(), italic));
         QVERIFY(sameFace(form->EditPaketName->font(), italic));
         QVERIFY(sameFace(form->BitBtnSR->font(), italic));
-        for (Panel *title : {form->PanelTitelInformation, form->PanelTitelBefehle})
+        for (Befehlstafel::Panel *title : {form->PanelTitelInformation, form->PanelTitelBefehle})
             QVERIFY(sameFace(title->font(), bold));
     }
 

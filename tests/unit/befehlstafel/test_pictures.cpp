@@ -11,7 +11,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-Q_DECLARE_METATYPE(const Pictures::Pixel *)
+Q_DECLARE_METATYPE(const Befehlstafel::Pictures::Pixel *)
 
 class TestPictureData : public QObject
 {
@@ -20,23 +20,23 @@ class TestPictureData : public QObject
 private Q_SLOTS:
     void equalsTheFile_data()
     {
-        QTest::addColumn<const Pictures::Pixel *>("picture");
+        QTest::addColumn<const Befehlstafel::Pictures::Pixel *>("picture");
         QTest::addColumn<QString>("file");
-        QTest::newRow("kitten") << &Pictures::kitten << u"kitten.png"_s;
-        QTest::newRow("German flag") << &Pictures::flagGerman << u"flag-de.png"_s;
-        QTest::newRow("British flag") << &Pictures::flagEnglish << u"flag-en.png"_s;
-        QTest::newRow("Dutch flag") << &Pictures::flagDutch << u"flag-nl.png"_s;
-        QTest::newRow("window icon") << &Pictures::icon << u"icon.png"_s;
+        QTest::newRow("kitten") << &Befehlstafel::Pictures::kitten << u"kitten.png"_s;
+        QTest::newRow("German flag") << &Befehlstafel::Pictures::flagGerman << u"flag-de.png"_s;
+        QTest::newRow("British flag") << &Befehlstafel::Pictures::flagEnglish << u"flag-en.png"_s;
+        QTest::newRow("Dutch flag") << &Befehlstafel::Pictures::flagDutch << u"flag-nl.png"_s;
+        QTest::newRow("window icon") << &Befehlstafel::Pictures::icon << u"icon.png"_s;
     }
 
     void equalsTheFile()
     {
-        QFETCH(const Pictures::Pixel *, picture);
+        QFETCH(const Befehlstafel::Pictures::Pixel *, picture);
         QFETCH(QString, file);
         const QImage expected = QImage(QStringLiteral(PICTURES_DIR) + u'/' + file)
                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QVERIFY(!expected.isNull());
-        const QImage displayed = Pictures::pixmap(*picture).toImage().convertToFormat(
+        const QImage displayed = Befehlstafel::Pictures::pixmap(*picture).toImage().convertToFormat(
             QImage::Format_ARGB32_Premultiplied);
         QCOMPARE(displayed.size(), expected.size());
         QVERIFY(displayed.hasAlphaChannel());

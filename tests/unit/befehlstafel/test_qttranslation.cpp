@@ -30,7 +30,7 @@ class TestQtTranslation : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { QtTranslation::use("en"); }
+    void cleanup() { Befehlstafel::QtTranslation::use("en"); }
 
     // Each switch replaces the language before, back to English too.
     void followsEverySwitch()
@@ -50,7 +50,7 @@ private Q_SLOTS:
             {"n", english},
         };
         for (const auto &[language, buttons] : steps) {
-            QtTranslation::use(language);
+            Befehlstafel::QtTranslation::use(language);
             QCOMPARE(questionButtons(), buttons);
         }
     }
@@ -59,7 +59,7 @@ private Q_SLOTS:
     void missingTranslationsLeaveEnglish()
     {
         QTemporaryDir empty;
-        QtTranslation::use("de", empty.path());
+        Befehlstafel::QtTranslation::use("de", empty.path());
         QCOMPARE(questionButtons(), (QStringList{u"Yes"_s, u"No"_s, u"Cancel"_s}));
     }
 };

@@ -54,12 +54,12 @@ void TestInstallHint::choosesBySystem()
     }
     const std::string rootPath = root.path().toStdString();
 
-    const InstallHint::System system = InstallHint::detect(rootPath);
-    QCOMPARE(
-        QString::fromStdString(InstallHint::commands(system, "kde-cli-tools", "kde-cli-tools")),
-        expected);
+    const Befta::InstallHint::System system = Befta::InstallHint::detect(rootPath);
+    QCOMPARE(QString::fromStdString(
+                 Befta::InstallHint::commands(system, "kde-cli-tools", "kde-cli-tools")),
+             expected);
     // With a slash at the end too.
-    QCOMPARE(InstallHint::detect(rootPath + '/'), system);
+    QCOMPARE(Befta::InstallHint::detect(rootPath + '/'), system);
 
     QProcess shell;
     shell.start(u"/bin/bash"_s,

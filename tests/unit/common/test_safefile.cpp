@@ -267,7 +267,7 @@ void TestSafeFile::writeFailureNamesThePath()
     const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
     QVERIFY(fd >= 0);
     try {
-        Befta::writeAndClose(fd, "#!/bin/bash\n", kPath);
+        Befta::writeAndClose(Befta::UniqueFd(fd), "#!/bin/bash\n", kPath);
         QFAIL("no error");
     } catch (const Befta::Error &error) {
         QCOMPARE(QByteArray(error.what()),

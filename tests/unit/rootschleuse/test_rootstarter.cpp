@@ -50,7 +50,7 @@ constexpr char Victim[] = "/tmp/rs-opfer";
 // root's, as a kdesu must be.
 constexpr char Kdesu[] = "/bin/sh";
 // A script in good order from an earlier install in another folder.
-const std::string OldContent = Startskript::text("/opt/rs-alt/");
+const std::string OldContent = Rootschleuse::Startskript::text("/opt/rs-alt/");
 const QString Message =
     u"KDESU-PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s;
 
@@ -118,7 +118,7 @@ Outcome formCreate(TFormKDESU &form)
     } catch (const ProgramEnd &) {
         const auto kdesuMessage = [](const std::optional<std::string> &untrusted) {
             return QStringList{QString::fromStdString(
-                Startskript::kdesuMissingMessage(Befta::programFolder(), untrusted))};
+                Rootschleuse::Startskript::kdesuMissingMessage(Befta::programFolder(), untrusted))};
         };
         outcome = stub.messages.isEmpty()                 ? Ended
                   : stub.messages == QStringList{Message} ? MessageEnded
@@ -307,13 +307,13 @@ const KeptLayout keptLayouts[] = {
      }},
     {"cut short", rootsProgram, false, Expect::Rewritten, false,
      [](const std::string &folder) {
-         const std::string whole = Startskript::text(folder);
+         const std::string whole = Rootschleuse::Startskript::text(folder);
          return whole.substr(0, whole.size() - 4);
      }},
     {"empty", rootsProgram, false, Expect::Rewritten, false,
      [](const std::string &) { return std::string(); }},
     {"one line more", rootsProgram, false, Expect::Rewritten, false,
-     [](const std::string &folder) { return Startskript::text(folder) + "echo\n"; }},
+     [](const std::string &folder) { return Rootschleuse::Startskript::text(folder) + "echo\n"; }},
     // Line 10 of a folder with a line feed does not parse: the folder, once
     // the user's, is now another user's.
     {"a line feed in the folder, now another user's",
@@ -422,7 +422,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         qputenv("PATH", m_path);
-        KdesuCheckedPath = Startskript::KdesuPath;
+        KdesuCheckedPath = Rootschleuse::Startskript::KdesuPath;
     }
 
     void check_data()
@@ -522,7 +522,7 @@ private Q_SLOTS:
         } else {
             QCOMPARE(after.st_uid, ::geteuid());
             QCOMPARE(Files::fileContent(Script),
-                     QByteArray::fromStdString(Startskript::text(ownFolder())));
+                     QByteArray::fromStdString(Rootschleuse::Startskript::text(ownFolder())));
         }
         if (layout == Symlink || layout == Hardlink) {
             QCOMPARE(Files::fileContent(Victim), QByteArray::fromStdString(OldContent));
@@ -600,7 +600,7 @@ private Q_SLOTS:
             QCOMPARE(logged().value(1), "[--background-mode][-e][/tmp/./KDESU-PiSi-Skript.sh]");
         }
         QCOMPARE(Files::fileContent(Script),
-                 QByteArray::fromStdString(Startskript::text(ownFolder())));
+                 QByteArray::fromStdString(Rootschleuse::Startskript::text(ownFolder())));
         Files::create(Continued, "", 0644);
         QTRY_VERIFY(logged().contains("chmod fertig"));
 
@@ -679,7 +679,7 @@ private Q_SLOTS:
         QVERIFY(stub.messages.isEmpty());
         if (withoutKonsole)
             QCOMPARE(Files::fileContent(Script),
-                     QByteArray::fromStdString(Startskript::text(ownFolder())));
+                     QByteArray::fromStdString(Rootschleuse::Startskript::text(ownFolder())));
         else // not even an empty script, which would be kept at the next start
             QCOMPARE(Files::entry(Script).st_ino, ino_t(0));
         QCOMPARE(logged(), QByteArrayList());
@@ -716,7 +716,8 @@ private Q_SLOTS:
         const std::string folder = l.prepare(runner);
         if (QTest::currentTestFailed())
             return;
-        const std::string old = l.script ? l.script(folder) : Startskript::text(folder);
+        const std::string old =
+            l.script ? l.script(folder) : Rootschleuse::Startskript::text(folder);
         Files::create(Script, old, l.scriptMode);
         if (!l.scriptOfRoot)
             QCOMPARE(::chown(Script, runner, runner), 0);
@@ -733,7 +734,8 @@ private Q_SLOTS:
         }
         QCOMPARE(outcome, Ended);
         QCOMPARE(Files::fileContent(Script),
-                 QByteArray::fromStdString(result == Kept ? old : Startskript::text(ownFolder())));
+                 QByteArray::fromStdString(
+                     result == Kept ? old : Rootschleuse::Startskript::text(ownFolder())));
         QCOMPARE(logged().size(), 3);
         Files::create(Continued, "", 0644);
         QTRY_COMPARE(logged().value(3), "chmod fertig");

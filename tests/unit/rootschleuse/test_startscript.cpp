@@ -85,7 +85,7 @@ private Q_SLOTS:
 
     void fixedLines()
     {
-        const QByteArrayList z = lines(Startskript::text("/opt/befta/"));
+        const QByteArrayList z = lines(Rootschleuse::Startskript::text("/opt/befta/"));
         QCOMPARE(z.size(), 11);
         QCOMPARE(z[0], "#!/bin/bash");
         // Line 2 is a dedication naming a date.
@@ -105,9 +105,9 @@ private Q_SLOTS:
             "exit 0",
         };
         QCOMPARE(z.mid(2), expected);
-        QCOMPARE(z[3], "ExecAsRoot=" + QByteArray(Startskript::KdesuPath));
+        QCOMPARE(z[3], "ExecAsRoot=" + QByteArray(Rootschleuse::Startskript::KdesuPath));
         // No folder known: the shell looks the program up in PATH.
-        QCOMPARE(lines(Startskript::text("")).value(9), "exec 'Befehlstafel'");
+        QCOMPARE(lines(Rootschleuse::Startskript::text("")).value(9), "exec 'Befehlstafel'");
     }
 
     // Line 10 quotes the folder so that bash takes every byte literally.
@@ -137,7 +137,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, name);
         QFETCH(QByteArray, line);
         const std::string folder = "/tmp/rs/" + name.toStdString() + "/";
-        const std::string text = Startskript::text(folder);
+        const std::string text = Rootschleuse::Startskript::text(folder);
         const std::string expected = line.toStdString() + "\nexit 0\n";
         QVERIFY(text.size() > expected.size());
         QCOMPARE(b(text.substr(text.size() - expected.size())), b(expected));
@@ -157,7 +157,7 @@ private Q_SLOTS:
             QSKIP("a kdesu is installed; only the whole-program runs test the user path");
         const std::string folder = "/tmp/rs-ganz/ein 'Ordner' $(id)/";
         createProgram(folder);
-        Files::create("/tmp/rs-ganz/skript.sh", Startskript::text(folder), 0755);
+        Files::create("/tmp/rs-ganz/skript.sh", Rootschleuse::Startskript::text(folder), 0755);
         if (QTest::currentTestFailed())
             return;
         const int status = execute({"bash", "/tmp/rs-ganz/skript.sh"});
@@ -176,12 +176,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("script");
         QTest::addColumn<QByteArray>("program");
         const std::string folder = "/opt/a 'b'/";
-        const std::string own = Startskript::text(folder);
+        const std::string own = Rootschleuse::Startskript::text(folder);
         const auto row = [](const char *tag, const std::string &script, const char *program) {
             QTest::newRow(tag) << b(script) << QByteArray(program);
         };
         row("own", own, "/opt/a 'b'/Befehlstafel");
-        row("no folder", Startskript::text(""), "Befehlstafel");
+        row("no folder", Rootschleuse::Startskript::text(""), "Befehlstafel");
         row("empty", "", "-");
         row("cut short", own.substr(0, own.size() - 1), "-");
         row("cut in line 10", own.substr(0, own.find("\nexec '") + 9), "-");
@@ -189,8 +189,9 @@ private Q_SLOTS:
         row("another dedication", "#!/bin/bash\n# x" + own.substr(own.find('\n', 12)), "-");
         row("line 10 quoted otherwise",
             "#!/bin/bash\n\n\n\n\n\n\n\n\nexec 'x''y'Befehlstafel\nexit 0\n", "-");
-        row("another program", Startskript::text("/opt/") + "", "/opt/Befehlstafel");
-        row("a line feed in the folder", Startskript::text("/var/tmp/befta\ntest/"), "-");
+        row("another program", Rootschleuse::Startskript::text("/opt/") + "", "/opt/Befehlstafel");
+        row("a line feed in the folder", Rootschleuse::Startskript::text("/var/tmp/befta\ntest/"),
+            "-");
     }
 
     void namedProgram()
@@ -201,7 +202,7 @@ private Q_SLOTS:
         Files::create("/tmp/rs-skript", script.toStdString(), 0755);
         const int fd = ::open("/tmp/rs-skript", O_RDONLY | O_CLOEXEC);
         QVERIFY(fd >= 0);
-        const auto named = Startskript::namedProgram(fd);
+        const auto named = Rootschleuse::Startskript::namedProgram(fd);
         ::close(fd);
         QCOMPARE(named ? b(*named) : QByteArray("-"), program);
     }
@@ -222,24 +223,23 @@ private Q_SLOTS:
         const char *const path = "/tmp/rs-behalten";
         ::unlink(path);
         ::unlink("/tmp/rs-anderes");
-        Files::create(path, Startskript::text("/opt/a/"), 0755);
-        Files::create("/tmp/rs-anderes", Startskript::text("/opt/b/"), 0755);
+        Files::create(path, Rootschleuse::Startskript::text("/opt/a/"), 0755);
+        Files::create("/tmp/rs-anderes", Rootschleuse::Startskript::text("/opt/b/"), 0755);
         const ino_t checked = Files::entry(path).st_ino;
         const ino_t other = Files::entry("/tmp/rs-anderes").st_ino;
         if (swap)
             g_afterLstat = [path] { ::rename("/tmp/rs-anderes", path); };
-        const int fd = Startskript::openExisting(path);
+        const Befta::UniqueFd fd = Rootschleuse::Startskript::openExisting(path);
         QVERIFY2(!g_afterLstat, "the swap never ran");
         g_afterLstat = nullptr;
         QCOMPARE(Files::entry(path).st_ino, swap ? other : checked);
         if (swap) {
-            QCOMPARE(fd, -1);
+            QVERIFY(!fd.valid());
             return;
         }
-        QVERIFY(fd >= 0);
+        QVERIFY(fd.valid());
         struct stat opened = {};
-        QCOMPARE(::fstat(fd, &opened), 0);
-        ::close(fd);
+        QCOMPARE(::fstat(fd.get(), &opened), 0);
         QCOMPARE(opened.st_ino, checked);
     }
 
@@ -259,8 +259,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, folder);
         QFETCH(QByteArray, word);
-        const QByteArray text = b(Startskript::kdesuMissingMessage(folder.toStdString(), {},
-                                                                   InstallHint::System::Debian));
+        const QByteArray text = b(Rootschleuse::Startskript::kdesuMissingMessage(
+            folder.toStdString(), {}, Befta::InstallHint::System::Debian));
         for (const QByteArray &part :
              {QByteArray("/usr/lib/kde4/libexec/kdesu"), QByteArray("kde-cli-tools"),
               QByteArray("package pkexec"), QByteArray("Paket pkexec"),
@@ -280,8 +280,8 @@ private Q_SLOTS:
     // message says which entry, in both languages.
     void untrustedKdesuMessage()
     {
-        const QByteArray text =
-            b(Startskript::kdesuMissingMessage("/usr/libexec/befehlstafel/", "/usr/lib/kde4"));
+        const QByteArray text = b(Rootschleuse::Startskript::kdesuMissingMessage(
+            "/usr/libexec/befehlstafel/", "/usr/lib/kde4"));
         QVERIFY(text.contains("nicht nur root kann /usr/lib/kde4 ändern."));
         QVERIFY(text.contains("someone other than root can change /usr/lib/kde4."));
         QCOMPARE(text.count("sudo ln -sf /usr/libexec/befehlstafel/kdesu/kdesu"), 2);
@@ -291,21 +291,21 @@ private Q_SLOTS:
     // system's own, or both where it cannot tell.
     void kdesuMissingMessageNamesTheSystemsCommand_data()
     {
-        QTest::addColumn<InstallHint::System>("system");
+        QTest::addColumn<Befta::InstallHint::System>("system");
         QTest::addColumn<bool>("apt");
         QTest::addColumn<bool>("pisi");
-        QTest::newRow("Debian") << InstallHint::System::Debian << true << false;
-        QTest::newRow("Pisi Linux") << InstallHint::System::Pisi << false << true;
-        QTest::newRow("cannot tell") << InstallHint::System::Unknown << true << true;
+        QTest::newRow("Debian") << Befta::InstallHint::System::Debian << true << false;
+        QTest::newRow("Pisi Linux") << Befta::InstallHint::System::Pisi << false << true;
+        QTest::newRow("cannot tell") << Befta::InstallHint::System::Unknown << true << true;
     }
 
     void kdesuMissingMessageNamesTheSystemsCommand()
     {
-        QFETCH(InstallHint::System, system);
+        QFETCH(Befta::InstallHint::System, system);
         QFETCH(bool, apt);
         QFETCH(bool, pisi);
-        const QByteArray text =
-            b(Startskript::kdesuMissingMessage("/usr/libexec/befehlstafel/", {}, system));
+        const QByteArray text = b(Rootschleuse::Startskript::kdesuMissingMessage(
+            "/usr/libexec/befehlstafel/", {}, system));
         QCOMPARE(text.count("    sudo apt-get install kde-cli-tools"), apt ? 2 : 0);
         QCOMPARE(text.count("    sudo pisi it kde-cli-tools"), pisi ? 2 : 0);
         QVERIFY2(!text.endsWith('\n'), text.constData());
