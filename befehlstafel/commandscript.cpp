@@ -44,96 +44,90 @@ std::string text(std::string_view language)
     return s;
 }
 
-void MarkerReader::feed(std::string_view chunk)
+// Inlined into feed: a file of nothing but the marker's first byte takes
+// this path for every byte, at twice the speed of a call.
+[[gnu::always_inline]] inline void MarkerReader::step(char c)
 {
-    // A line ends at LF or CR: each LF line is split at its CRs. CRLF gives
-    // an empty line between, which changes nothing; so does any run of line
-    // ends, taken at once (a file of nothing else costs no call a byte).
-    const auto atLineEnd = [&chunk] {
-        return !chunk.empty() && (chunk.front() == '\n' || chunk.front() == '\r');
-    };
-    for (;;) {
-        if (atLineEnd()) {
-            endLine();
-            do
-                chunk.remove_prefix(1);
-            while (atLineEnd());
+    if (c == '\n' || c == '\r') {
+        // CRLF gives an empty line between, which changes nothing.
+        m_matched = 0;
+        m_codeLeft = 0;
+        m_lineDone = false;
+    } else if (m_codeLeft > 0) {
+        if (const auto byte = static_cast<unsigned char>(c); byte < 0x20 || byte > 0x7e) {
+            // Adopted, a control byte would make bash refuse the
+            // script as binary on every click.
+            m_code = m_before;
+            m_codeLeft = 0;
+        } else {
+            // m_codeLeft is only set once markerFound has made m_code.
+            m_code->push_back(c); // NOLINT(bugprone-unchecked-optional-access)
+            --m_codeLeft;
         }
-        const std::size_t lf = chunk.find('\n');
-        for (std::string_view line = chunk.substr(0, lf);;) {
-            const std::size_t cr = line.find('\r');
-            takeLinePart(line.substr(0, cr));
-            if (cr == std::string_view::npos)
-                break;
-            endLine();
-            line.remove_prefix(cr + 1);
+    } else if (!m_lineDone) {
+        if (c == Marker[m_matched]) {
+            if (++m_matched == Marker.size())
+                markerFound();
+        } else {
+            // The marker's first byte does not recur in it, so a failed
+            // match can only start again at this byte.
+            static_assert(Marker.find(Marker[0], 1) == std::string_view::npos);
+            m_matched = c == Marker[0] ? 1 : 0;
         }
-        if (lf == std::string_view::npos)
-            return;
-        endLine();
-        chunk.remove_prefix(lf + 1);
     }
-}
-
-void MarkerReader::takeLinePart(std::string_view part)
-{
-    if (part.empty())
-        return;
-    if (m_codeLeft > 0)
-        takeCode(part);
-    if (m_lineDone)
-        return;
-    // The marker may begin in the carry, the line's last bytes before this
-    // part, and end in this part's head; else it lies in this part whole.
-    constexpr std::size_t Kept = Marker.size() - 1;
-    std::size_t codeAt = std::string::npos;
-    if (!m_carry.empty()) {
-        codeAt = (m_carry + std::string(part.substr(0, Kept))).find(Marker);
-        if (codeAt != std::string::npos)
-            codeAt += Marker.size() - m_carry.size();
-    }
-    if (codeAt == std::string::npos && (codeAt = part.find(Marker)) != std::string_view::npos)
-        codeAt += Marker.size();
-    if (codeAt != std::string::npos) {
-        markerFound();
-        takeCode(part.substr(codeAt));
-        return;
-    }
-    m_carry.append(part.substr(part.size() - std::min(part.size(), Kept)));
-    m_carry.erase(0, m_carry.size() - std::min(m_carry.size(), Kept));
 }
 
 void MarkerReader::markerFound()
 {
-    m_carry.clear();
+    m_matched = 0;
     m_before.swap(m_code);
     m_code.emplace();
     m_codeLeft = 2;
     m_lineDone = true;
 }
 
-void MarkerReader::takeCode(std::string_view part)
+void MarkerReader::feed(std::string_view chunk)
 {
-    const std::string_view bytes = part.substr(0, m_codeLeft);
-    m_codeLeft -= bytes.size();
-    for (const char c : bytes) {
-        if (const auto byte = static_cast<unsigned char>(c); byte < 0x20 || byte > 0x7e) {
-            // Adopted, a control byte would make bash refuse the script as
-            // binary on every click.
-            m_code = m_before;
-            m_codeLeft = 0;
-            return;
+    // Most bytes change nothing, so they are skipped with memchr: in a line
+    // whose marker is found, up to its end; in any other, up to the marker's
+    // next first byte, since a line end there only resets what is reset
+    // already. A whole marker there is taken at once; the bytes of a code,
+    // and of a marker cut short or by the chunk's end, go one by one. A line
+    // end is looked for again only once the one found has been passed.
+    const char *const data = chunk.data();
+    const std::size_t size = chunk.size();
+    constexpr auto Unknown = static_cast<std::size_t>(-1);
+    const auto next = [data, size](std::size_t &at, char wanted, std::size_t from) {
+        if (at == Unknown || at < from) {
+            const void *found = std::memchr(data + from, wanted, size - from);
+            at = found ? static_cast<std::size_t>(static_cast<const char *>(found) - data) : size;
         }
-        // m_codeLeft is only set once markerFound has made m_code.
-        m_code->push_back(c); // NOLINT(bugprone-unchecked-optional-access)
+        return at;
+    };
+    std::size_t lf = Unknown, cr = Unknown;
+    std::size_t i = 0;
+    while (i < size) {
+        if (m_matched != 0 || m_codeLeft != 0) {
+            step(data[i++]);
+        } else if (m_lineDone) {
+            i = std::min(next(lf, '\n', i), next(cr, '\r', i));
+            if (i < size)
+                step(data[i++]);
+        } else {
+            const void *found = std::memchr(data + i, Marker[0], size - i);
+            if (!found)
+                break;
+            i = static_cast<std::size_t>(static_cast<const char *>(found) - data);
+            if (size - i >= Marker.size()
+                && std::memcmp(data + i, Marker.data(), Marker.size()) == 0) {
+                i += Marker.size();
+                markerFound();
+            } else {
+                // Not a marker, or one this chunk only begins.
+                step(data[i++]);
+            }
+        }
     }
-}
-
-void MarkerReader::endLine()
-{
-    m_carry.clear();
-    m_codeLeft = 0;
-    m_lineDone = false;
 }
 
 ReadResult readMarker(const char *path)

@@ -33,17 +33,15 @@ public:
     const std::optional<std::string> &code() const { return m_code; }
 
 private:
-    void takeLinePart(std::string_view part);
+    void step(char c);
     void markerFound();
-    void takeCode(std::string_view part);
-    void endLine();
 
     static constexpr std::string_view Marker = "Sprache=";
-    std::string m_carry;        // this line's last bytes, which may begin a marker
+    std::size_t m_matched = 0;  // bytes of Marker matched so far in this line
     std::size_t m_codeLeft = 0; // code bytes still to take from this line
     bool m_lineDone = false;    // this line's marker is found; later ones do not count
-    // The code before this line's marker, while its code is read.
-    std::optional<std::string> m_before;
+    std::optional<std::string>
+        m_before; // the code before this line's marker, while its code is read
     // Filled as the code bytes arrive, so a code cut short by the end of the
     // file needs no final call.
     std::optional<std::string> m_code;
