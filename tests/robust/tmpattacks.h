@@ -24,7 +24,6 @@
 #include <string>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -89,26 +88,11 @@ inline bool writeTo(const char *path, const QByteArray &content, mode_t mode)
     return ::close(fd) == 0 && ok;
 }
 
-inline QByteArray fileContent(const std::string &path)
-{
-    return FileReading::whole(path).value_or("<unreadable>");
-}
-
-// Runs ACTION in a child that has become UID; its result, NoSwitch when
-// the uid cannot be taken, -1 when the child crashed.
+// Runs ACTION as UID; its result, NoSwitch when the uid cannot be taken,
+// -1 when the child crashed.
 inline int asUser(uid_t uid, const std::function<int()> &action)
 {
-    const pid_t kind = ::fork();
-    if (kind == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(uid, uid, uid) != 0
-            || ::setresuid(uid, uid, uid) != 0)
-            ::_exit(NoSwitch);
-        ::_exit(action());
-    }
-    int status = 0;
-    if (kind < 0 || ::waitpid(kind, &status, 0) != kind || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+    return Privilege::asUser(uid, action, NoSwitch);
 }
 
 // Everything below /tmp but the script path itself and the stand-in's
@@ -142,7 +126,7 @@ inline QStringList listing(const char *path)
         QByteArray entry = QByteArray::number(s.st_mode, 8) + ' ' + QByteArray::number(s.st_uid)
                            + ' ' + QByteArray::number(s.st_ino) + ' ';
         if (S_ISREG(s.st_mode))
-            entry += fileContent(p);
+            entry += FileReading::content(p);
         else if (S_ISLNK(s.st_mode))
             entry += QByteArray::fromStdString(fs::read_symlink(p, error).string());
         result << QString::fromStdString(p) + u' '
@@ -160,7 +144,7 @@ inline QByteArray entry(const char *path)
         return "<none>";
     return QByteArray::number(s.st_mode, 8) + ' ' + QByteArray::number(s.st_uid) + ' '
            + QByteArray::number(s.st_ino) + ' '
-           + (S_ISREG(s.st_mode) ? fileContent(path) : QByteArray());
+           + (S_ISREG(s.st_mode) ? FileReading::content(path) : QByteArray());
 }
 
 // One thing that may be at the path before the program creates its script.
@@ -232,7 +216,7 @@ public:
     }
     QByteArrayList calls() const
     {
-        QByteArrayList lines = fileContent(KonsoleLog).split('\n');
+        QByteArrayList lines = FileReading::content(KonsoleLog).split('\n');
         lines.removeAll(QByteArray());
         return lines;
     }
@@ -396,7 +380,7 @@ inline void attack(const Program &p)
     QCOMPARE(current.st_uid, ::geteuid());
     QCOMPARE(current.st_mode & 07777, mode_t(0755));
     QCOMPARE(current.st_nlink, nlink_t(1));
-    QCOMPARE(fileContent(p.path), p.content);
+    QCOMPARE(FileReading::content(p.path), p.content);
     QTRY_COMPARE(sorted(konsole.calls()), p.konsole);
 }
 
@@ -415,7 +399,7 @@ inline void swapping(const Program &p, int rounds)
             QStringList displayed;
             ++counter[p.formCreate(displayed)];
             struct stat s = {};
-            if (fileContent(Victim) != VictimContent || ::lstat(Victim, &s) != 0
+            if (FileReading::content(Victim) != VictimContent || ::lstat(Victim, &s) != 0
                 || (s.st_mode & 07777) != 0644)
                 firstVictim = i;
         }
@@ -424,10 +408,10 @@ inline void swapping(const Program &p, int rounds)
     for (auto it = counter.cbegin(); it != counter.cend(); ++it)
         report += QStringLiteral("%1: %2; ").arg(QLatin1StringView(name(it.key()))).arg(it.value());
     qInfo("%d runs during the swap: %s", rounds, qPrintable(report));
-    QVERIFY2(
-        firstVictim < 0,
-        qPrintable(QStringLiteral("run %1 changed the victim to: ").arg(firstVictim)
-                   + QString::fromLatin1(fileContent(Victim).left(80).toPercentEncoding(" "))));
+    QVERIFY2(firstVictim < 0,
+             qPrintable(QStringLiteral("run %1 changed the victim to: ").arg(firstVictim)
+                        + QString::fromLatin1(
+                            FileReading::content(Victim).left(80).toPercentEncoding(" "))));
     QCOMPARE(counter.value(Written) + counter.value(Message), rounds);
 }
 
@@ -549,7 +533,7 @@ inline void folderState(const Program &p)
         return;
     }
     QCOMPARE(name(outcome), name(Written));
-    QCOMPARE(fileContent(p.path), p.content);
+    QCOMPARE(FileReading::content(p.path), p.content);
     QTRY_COMPARE(sorted(konsole.calls()), p.konsole);
 }
 

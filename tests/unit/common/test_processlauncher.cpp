@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "error.h"
+#include "filereading.h"
 #include "privatefolder.h"
 #include "privilege.h"
 #include "processlauncher.h"
@@ -80,12 +81,6 @@ int record(const std::string &dir, int argc, char **argv)
         ::usleep(static_cast<useconds_t>(std::atoi(ms)) * 1000);
     std::ofstream(dir + "/done") << "done";
     return 0;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 bool noChildLeft() { return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
@@ -277,10 +272,12 @@ void TestProcessLauncher::startsWithArgvEnvironmentAndNoExtraDescriptor()
 
     QVERIFY2(QFile::exists(m_record + u"/done"_s), "returned before the program ended");
     QVERIFY(elapsed >= 300);
-    const QList<QByteArray> argv = readFile(m_record + u"/argv"_s).split('\0');
+    const QList<QByteArray> argv =
+        FileReading::content(m_record.toStdString() + "/argv").split('\0');
     QCOMPARE(argv, (QList<QByteArray>{program.toUtf8(), "two words", "x\"y", "-s2010-01-13", ""}));
-    QCOMPARE(QString::fromUtf8(readFile(m_record + u"/fds"_s)), expectedFds);
-    QCOMPARE(QString::fromUtf8(readFile(m_record + u"/cwd"_s)), m_root + u"/work"_s);
+    QCOMPARE(QString::fromUtf8(FileReading::content(m_record.toStdString() + "/fds")), expectedFds);
+    QCOMPARE(QString::fromUtf8(FileReading::content(m_record.toStdString() + "/cwd")),
+             m_root + u"/work"_s);
     QVERIFY(noChildLeft());
 }
 
@@ -296,7 +293,8 @@ void TestProcessLauncher::withoutWaitReturnsAtOnceAndLeavesNoZombie()
     QVERIFY2(noChildLeft(), "a child of the test process is left behind");
 
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_record + u"/done"_s), 15000);
-    QCOMPARE(readFile(m_record + u"/argv"_s), QByteArray("befta-recorder\0background\0", 26));
+    QCOMPARE(FileReading::content(m_record.toStdString() + "/argv"),
+             QByteArray("befta-recorder\0background\0", 26));
 }
 
 void TestProcessLauncher::programThatCannotRunIsSilent_data()
@@ -396,28 +394,27 @@ void TestProcessLauncher::forkFailure()
     // real user may already run processes of its own.
     if (!Privilege::realRoot())
         QSKIP("needs root to run as a fresh user");
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        const struct rlimit limit = {rlim_t(processLimit), rlim_t(processLimit)};
-        if (::setresgid(4242, 4242, 4242) != 0 || ::setresuid(4242, 4242, 4242) != 0
-            || ::setrlimit(RLIMIT_NPROC, &limit) != 0)
-            ::_exit(CannotDrop);
-        Befta::ProcessLauncher launcher;
-        launcher.setCommandLine("/bin/sh -c true");
-        launcher.setOptions(options);
-        try {
-            launcher.execute();
-        } catch (const Befta::Error &error) {
-            ::_exit(std::string(error.what()) == "Failed to Fork process" ? Matched : OtherText);
-        }
-        ::_exit(NoError);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status));
-    QVERIFY2(WEXITSTATUS(status) != CannotDrop, "could not become a fresh user");
-    QCOMPARE(WEXITSTATUS(status), int(Matched));
+    const int outcome = Privilege::asUser(
+        4242,
+        [&] {
+            const struct rlimit limit = {rlim_t(processLimit), rlim_t(processLimit)};
+            if (::setrlimit(RLIMIT_NPROC, &limit) != 0)
+                return int(CannotDrop);
+            Befta::ProcessLauncher launcher;
+            launcher.setCommandLine("/bin/sh -c true");
+            launcher.setOptions(options);
+            try {
+                launcher.execute();
+            } catch (const Befta::Error &error) {
+                return std::string(error.what()) == "Failed to Fork process" ? int(Matched)
+                                                                             : int(OtherText);
+            }
+            return int(NoError);
+        },
+        CannotDrop);
+    QVERIFY2(outcome >= 0, "the child crashed");
+    QVERIFY2(outcome != CannotDrop, "could not become a fresh user");
+    QCOMPARE(outcome, int(Matched));
 }
 
 void TestProcessLauncher::signalsAsInAFreshProcess_data()
@@ -445,7 +442,7 @@ void TestProcessLauncher::signalsAsInAFreshProcess()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_record + u"/done"_s), 15000);
     // A terminal started with signals blocked or ignored cannot be
     // interrupted, and its pipelines do not end on a closed reader.
-    QCOMPARE(readFile(m_record + u"/signals"_s),
+    QCOMPARE(FileReading::content(m_record.toStdString() + "/signals"),
              QByteArray("SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n"));
 }
 
@@ -542,7 +539,8 @@ void TestProcessLauncher::onlyStandardDescriptorsWhateverTheLimit()
                               "the program never ran; a launch that closes descriptors "
                               "that are not open is killed by the filter",
                               5000);
-    QCOMPARE(QString::fromUtf8(readFile(m_record + u"/fds"_s)), standardDescriptors());
+    QCOMPARE(QString::fromUtf8(FileReading::content(m_record.toStdString() + "/fds")),
+             standardDescriptors());
 }
 
 void TestProcessLauncher::startsInTheWorkingFolder_data()
@@ -572,10 +570,10 @@ void TestProcessLauncher::startsInTheWorkingFolder()
     launcher.execute();
 
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_record + u"/done"_s), 15000);
-    QCOMPARE(QString::fromUtf8(readFile(m_record + u"/cwd"_s)),
+    QCOMPARE(QString::fromUtf8(FileReading::content(m_record.toStdString() + "/cwd")),
              QString::fromStdString(folder.path()));
     // The folder's descriptor is not handed on.
-    QCOMPARE(QString::fromUtf8(readFile(m_record + u"/fds"_s)), expectedFds);
+    QCOMPARE(QString::fromUtf8(FileReading::content(m_record.toStdString() + "/fds")), expectedFds);
     QCOMPARE(QDir::currentPath(), m_root + u"/work"_s);
 }
 

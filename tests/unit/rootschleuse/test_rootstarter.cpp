@@ -3,6 +3,7 @@
 
 #include "dialogs.h"
 #include "errorreport.h"
+#include "fakedialogs.h"
 #include "privilege.h"
 #include "programfolder.h"
 #include "rootstarter.h"
@@ -15,9 +16,7 @@
 
 #include <filesystem>
 #include <functional>
-#include <grp.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -73,27 +72,15 @@ else
 fi
 )";
 
-struct ProgramEnd
-{};
-
-class StubDialogs : public Befta::Dialogs
+// What the dialogs showed as messages, the texts only.
+QStringList messages(const FakeDialogs &dialogs)
 {
-public:
-    QStringList messages;
-    QStringList error;
-    void showMessage(const QString &text) override { messages << text; }
-    bool askInformation(const QString &) override { return false; }
-    std::optional<QString> inputQuery(const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    bool reportError(const QString &text) override
-    {
-        error << text;
-        return true;
-    }
-    [[noreturn]] void endProgram() override { throw ProgramEnd{}; }
-};
+    QStringList result;
+    for (const QString &entry : dialogs.shown)
+        if (entry.startsWith(u"message||"))
+            result << entry.mid(9);
+    return result;
+}
 
 // How FormCreate ended; small numbers, so a child can pass it as exit code.
 enum Outcome {
@@ -110,26 +97,25 @@ std::optional<std::string> expectedUntrusted;
 
 Outcome formCreate(TFormKDESU &form)
 {
-    StubDialogs stub;
-    Befta::setDialogs(&stub);
+    FakeDialogs dialogs;
     Outcome outcome = Returned;
     try {
         form.FormCreate(&form);
-    } catch (const ProgramEnd &) {
+    } catch (const ProgramEnded &) {
+        const QStringList shown = messages(dialogs);
         const auto kdesuMessage = [](const std::optional<std::string> &untrusted) {
             return QStringList{QString::fromStdString(
                 Startskript::kdesuMissingMessage(Befta::programFolder(), untrusted))};
         };
-        outcome = stub.messages.isEmpty()                 ? Ended
-                  : stub.messages == QStringList{Message} ? MessageEnded
-                  : stub.messages == kdesuMessage({})     ? KdesuMessage
-                  : expectedUntrusted && stub.messages == kdesuMessage(expectedUntrusted)
+        outcome = shown.isEmpty()                 ? Ended
+                  : shown == QStringList{Message} ? MessageEnded
+                  : shown == kdesuMessage({})     ? KdesuMessage
+                  : expectedUntrusted && shown == kdesuMessage(expectedUntrusted)
                       ? UntrustedKdesuMessage
                       : OtherOutcome;
     } catch (const std::exception &) {
         outcome = Error;
     }
-    Befta::setDialogs(nullptr);
     return outcome;
 }
 
@@ -137,17 +123,9 @@ Outcome formCreate(TFormKDESU &form)
 // prepare.
 Outcome formCreateAsNobody(TFormKDESU &form)
 {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0
-            || ::setresuid(65534, 65534, 65534) != 0)
-            ::_exit(NoSwitch);
-        ::_exit(formCreate(form));
-    }
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return OtherOutcome;
-    return static_cast<Outcome>(WEXITSTATUS(status));
+    const int outcome = Privilege::asUser(
+        65534, [&form] { return int(formCreate(form)); }, NoSwitch);
+    return outcome < 0 ? OtherOutcome : static_cast<Outcome>(outcome);
 }
 
 // Layouts below KeptRoot for a kept script's line 10; each returns the
@@ -369,7 +347,7 @@ QByteArrayList logged()
 {
     if (::access(LogFile, F_OK) != 0)
         return {};
-    QByteArrayList lines = Files::fileContent(LogFile).split('\n');
+    QByteArrayList lines = FileReading::content(LogFile).split('\n');
     lines.removeAll(QByteArray());
     return lines;
 }
@@ -515,17 +493,17 @@ private Q_SLOTS:
         QCOMPARE(after.st_nlink, nlink_t(1));
         if (result == Kept) {
             QCOMPARE(after.st_ino, before.st_ino);
-            QCOMPARE(Files::fileContent(Script), QByteArray::fromStdString(OldContent));
+            QCOMPARE(FileReading::content(Script), QByteArray::fromStdString(OldContent));
         } else if (result == ContentKept) {
             QCOMPARE(after.st_uid, ::geteuid());
-            QCOMPARE(Files::fileContent(Script), QByteArray::fromStdString(OldContent));
+            QCOMPARE(FileReading::content(Script), QByteArray::fromStdString(OldContent));
         } else {
             QCOMPARE(after.st_uid, ::geteuid());
-            QCOMPARE(Files::fileContent(Script),
+            QCOMPARE(FileReading::content(Script),
                      QByteArray::fromStdString(Startskript::text(ownFolder())));
         }
         if (layout == Symlink || layout == Hardlink) {
-            QCOMPARE(Files::fileContent(Victim), QByteArray::fromStdString(OldContent));
+            QCOMPARE(FileReading::content(Victim), QByteArray::fromStdString(OldContent));
             QCOMPARE(Files::entry(Victim).st_mode & 07777, m);
         }
 
@@ -599,7 +577,7 @@ private Q_SLOTS:
         } else {
             QCOMPARE(logged().value(1), "[--background-mode][-e][/tmp/./KDESU-PiSi-Skript.sh]");
         }
-        QCOMPARE(Files::fileContent(Script),
+        QCOMPARE(FileReading::content(Script),
                  QByteArray::fromStdString(Startskript::text(ownFolder())));
         Files::create(Continued, "", 0644);
         QTRY_VERIFY(logged().contains("chmod fertig"));
@@ -662,23 +640,24 @@ private Q_SLOTS:
             ::close(fd);
         }
 
-        StubDialogs stub;
-        Befta::setDialogs(&stub);
         bool ended = false;
-        try {
-            Befta::runHandler([this] { m_form.FormCreate(&m_form); });
-        } catch (const ProgramEnd &) {
-            ended = true;
+        QStringList shown;
+        {
+            FakeDialogs dialogs;
+            try {
+                Befta::runHandler([this] { m_form.FormCreate(&m_form); });
+            } catch (const ProgramEnded &) {
+                ended = true;
+            }
+            shown = dialogs.shown;
         }
-        Befta::setDialogs(nullptr);
         ::unlink("/tmp/rs-fuellung");
 
         QVERIFY(!ended);
-        QCOMPARE(stub.error.size(), 1);
-        QVERIFY2(stub.error[0].contains(error), qPrintable(stub.error[0]));
-        QVERIFY(stub.messages.isEmpty());
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith(u"error||") && shown[0].contains(error), qPrintable(shown[0]));
         if (withoutKonsole)
-            QCOMPARE(Files::fileContent(Script),
+            QCOMPARE(FileReading::content(Script),
                      QByteArray::fromStdString(Startskript::text(ownFolder())));
         else // not even an empty script, which would be kept at the next start
             QCOMPARE(Files::entry(Script).st_ino, ino_t(0));
@@ -732,7 +711,7 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(outcome, Ended);
-        QCOMPARE(Files::fileContent(Script),
+        QCOMPARE(FileReading::content(Script),
                  QByteArray::fromStdString(result == Kept ? old : Startskript::text(ownFolder())));
         QCOMPARE(logged().size(), 3);
         Files::create(Continued, "", 0644);
