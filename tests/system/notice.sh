@@ -12,7 +12,6 @@ install -m 755 "$BEFTA_NOTICE" /mnt/laid-out/notice
 install -m 755 "$ADAPTER_DIR/konsole" /mnt/laid-out/terminal/konsole
 unset WAYLAND_DISPLAY XDG_SESSION_TYPE
 
-failures=0
 # no_display PROGRAM ARGS...: with DISPLAY unset, naming a display that is
 # not there, and not a display name at all.
 no_display() {
@@ -27,22 +26,20 @@ no_display() {
             expected="$name: no display could be opened at DISPLAY=$display"
         fi
         if [[ $status != 1 || $(</tmp/out) != "$expected" ]]; then
-            echo "FAIL $name with DISPLAY='$display': status $status, output:"
-            sed 's/^/  /' /tmp/out
-            failures=$((failures + 1))
+            fail "$name with DISPLAY='$display': status $status, output:" "$(</tmp/out)"
         fi
     done
 }
 no_display "$PROGRAM_DIR/Befehlstafel"
 no_display "$PROGRAM_DIR/Rootschleuse"
 no_display /mnt/laid-out/notice Title Text
-[[ ! -e /tmp/PiSi-Skript.sh && ! -e /tmp/KDESU-PiSi-Skript.sh ]] || fail "a script was written without a display"
-((failures == 0)) || fail "$failures runs without a display went wrong"
+[[ ! -e /tmp/PiSi-Skript.sh && ! -e /tmp/KDESU-PiSi-Skript.sh ]] || die "a script was written without a display"
+((failures == 0)) || die "$failures runs without a display went wrong"
 
 start_x
 status=0
 /mnt/laid-out/notice Title >/tmp/out 2>&1 || status=$?
-[[ $status == 2 && $(</tmp/out) == "usage: notice TITLE TEXT" ]] || fail "notice with one argument: $status, $(</tmp/out)"
+[[ $status == 2 && $(</tmp/out) == "usage: notice TITLE TEXT" ]] || die "notice with one argument: $status, $(</tmp/out)"
 
 /mnt/laid-out/notice 'A title' 'Some <b>text</b>' &
 pid=$!
@@ -59,10 +56,10 @@ BEFTA_PIDS+=("$pid")
 win=$(wait_window '^Befehlstafel$')
 focus_window "$win"
 key Return
-wait_until 30 befta_gone "$pid" || fail "the adapter did not end after the message"
+wait_until 30 befta_gone "$pid" || die "the adapter did not end after the message"
 status=0
 wait "$pid" || status=$?
-[[ $status == 127 ]] || fail "the adapter ended with $status after the message, not 127"
+[[ $status == 127 ]] || die "the adapter ended with $status after the message, not 127"
 [[ $(</tmp/out) == "konsole: no terminal emulator found (looked for konsole, xterm, x-terminal-emulator)" ]] ||
-    fail "the adapter's stderr: $(</tmp/out)"
+    die "the adapter's stderr: $(</tmp/out)"
 echo "notice: all checks passed"
