@@ -70,6 +70,7 @@ shopt -s nullglob
 for kind in 'usr/share/applications/*.desktop 2' 'usr/share/icons/hicolor/*/apps/*.png 2' \
             'usr/share/metainfo/*.metainfo.xml 1' 'usr/share/man/man1/*.1.gz 2'; do
     read -r pattern count <<<"$kind"
+    # shellcheck disable=SC2206 # the pattern is a glob by intent
     files=("$root"/$pattern)
     [[ ${#files[@]} == "$count" ]] || die "expected $count files /$pattern, found ${#files[@]}"
 done

@@ -151,6 +151,7 @@ done
 # arguments, then waits for Enter.
 check "x-terminal-emulator command" "\$a \$t/e" "--noclose -e \$t/run/recorder 'a b' ''" \
     "x-terminal-emulator -e /bin/bash -c '\"\$0\" \"\$@\"; read -r -p \"[Enter] \"' \$t/run/recorder 'a b' ''" 0
+recorded=()
 eval "recorded=($(<"$ADAPTER_CALLS"))"
 rm "$ADAPTER_CALLS"
 echo | "${recorded[@]:2}" 2>/dev/null

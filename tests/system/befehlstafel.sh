@@ -113,7 +113,9 @@ set_package_name "$win" 'mc-*'
 click_control "$win" BitBtnSR
 expect_run 0 sr 'mc-*'
 rm "$BEFTA_WORK/x" "$BEFTA_WORK/mc-a" "$BEFTA_WORK/mc-b"
-expect_log workdir $(for ((i = 0; i < runs; i++)); do echo PRIVATE; done)
+privates=()
+for ((i = 0; i < runs; i++)); do privates+=(PRIVATE); done
+expect_log workdir "${privates[@]}"
 
 click_control "$win" BitBtnKonsole
 wait_record konsole --noclose

@@ -85,7 +85,7 @@ for planted in /usr/lib/x86_64-linux-gnu/libexec/kf5/kdesu /usr/local/libexec/be
     [[ $out == *"is left as it is"*"ln -sf '/opt/o'\''dd/libexec/befehlstafel/kdesu/kdesu'"* ]] \
         || fail "no note that $planted was left:" "$out"
 done
-rm -r "$links/usr"
+rm -r "${links:?}/usr"
 kde4_link "$links" /usr ON >/dev/null
 [[ $(readlink "$links/usr/lib/kde4/libexec/kdesu") == /usr/libexec/befehlstafel/kdesu/kdesu ]] \
     || fail "no link made where KDE 4's folder was missing"

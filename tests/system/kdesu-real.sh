@@ -117,7 +117,8 @@ if [[ $session != wayland ]]; then
         3>"$x/display" >"$x/xvfb.log" 2>&1 &
     BEFTA_PIDS+=($!)
     wait_until 30 test -s "$x/display" || die "Xvfb did not start: $(<"$x/xvfb.log")"
-    export DISPLAY=:$(<"$x/display") XAUTHORITY=$home/.Xauthority
+    DISPLAY=:$(<"$x/display")
+    export DISPLAY XAUTHORITY=$home/.Xauthority
     : >"$XAUTHORITY"
     xauth -q -f "$XAUTHORITY" add "$DISPLAY" . "$cookie"
     chown "$uid:$uid" "$XAUTHORITY"

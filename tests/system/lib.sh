@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # SPDX-FileCopyrightText: 2026 The Befehlstafel authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 
@@ -159,8 +160,8 @@ start_as_user() {
 # mode; its process id goes to app, its window to win.
 start_befehlstafel_de() {
     start_as_user env LANG=de_DE.UTF-8 "$PROGRAM_DIR/Befehlstafel"
-    app=$BEFTA_STARTED
-    win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
+    # shellcheck disable=SC2034 # app and win are for the test that calls this
+    app=$BEFTA_STARTED win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
 }
 
 # When the test dies (see die in failures.sh): a screenshot, if there is a

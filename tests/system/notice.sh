@@ -15,7 +15,7 @@ unset WAYLAND_DISPLAY XDG_SESSION_TYPE
 # no_display PROGRAM ARGS...: with DISPLAY unset, naming a display that is
 # not there, and not a display name at all.
 no_display() {
-    local name=${1##*/} display status lines
+    local name=${1##*/} display status
     for display in '' :4711 garbage; do
         status=0
         if [[ -z $display ]]; then
