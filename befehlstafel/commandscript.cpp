@@ -4,6 +4,7 @@
 #include "commandscript.h"
 
 #include "error.h"
+#include "pathtrust.h"
 #include "safefile.h"
 #include "uniquefd.h"
 
@@ -160,6 +161,34 @@ std::optional<std::string> readMarker(int fd, const char *path)
         reader.feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
     }
     return reader.code();
+}
+
+std::optional<std::string> rootsScriptLanguage(const char *path)
+{
+    if (!Befta::holdingFolderIsSafe(path))
+        return std::nullopt;
+    const int fd = Befta::openRegularForReading(path);
+    if (fd < 0)
+        return std::nullopt;
+    const Befta::UniqueFd closer(fd);
+    // Checked on the descriptor that is read, so that no swap comes between.
+    struct stat status;
+    const std::size_t size = text("de").size();
+    if (::fstat(fd, &status) != 0 || status.st_uid != 0 || status.st_nlink != 1
+        || (status.st_mode & 07777) != 0755 || std::size_t(status.st_size) != size)
+        return std::nullopt;
+    // A regular file gives all its few hundred bytes in one read; a byte
+    // more than its size shows one that grew meanwhile.
+    std::string content(size + 1, '\0');
+    const ssize_t got = ::read(fd, content.data(), content.size());
+    if (got < 0)
+        return std::nullopt;
+    content.resize(std::size_t(got));
+    for (const char *language : {"de", "en", "nl"}) {
+        if (content == text(language))
+            return language;
+    }
+    return std::nullopt;
 }
 
 std::string languageFromEnvironment()

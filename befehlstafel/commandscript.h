@@ -72,6 +72,15 @@ ReadResult readMarker(const char *path);
 // Throws Befta::Error naming PATH when a read fails; FD stays open.
 std::optional<std::string> readMarker(int fd, const char *path);
 
+// The language of the script at PATH, when the program may run it as it is
+// although it cannot replace it: after a root run it is root's, and in the
+// sticky /tmp nobody else may remove it. Only a file that root alone can
+// have written counts: a regular file owned by root, with one link and the
+// mode 0755 that the program gives it, in a folder where nobody else can
+// rename over it, holding exactly the program's own script for "de", "en" or
+// "nl". Anything else gives nothing.
+std::optional<std::string> rootsScriptLanguage(const char *path);
+
 // The language from the environment: the first two bytes of the first of
 // LC_ALL, LC_MESSAGES and LANG that is set and not empty; anything but "de",
 // "en" and "nl" (exact) becomes "en".

@@ -7,6 +7,8 @@
 #include "helpwindow.h"
 #include "mainwindow.h"
 #include "pictures.h"
+#include "privatebus.h"
+#include "programinfo.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -15,7 +17,14 @@ using namespace Qt::Literals::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    if (const auto answered = Befta::ProgramInfo::answer(
+            argc, argv, "Befehlstafel",
+            "Usage: Befehlstafel [Qt options]\n"
+            "Runs the commands of the pisi package manager from buttons, each in a\n"
+            "terminal window.\n"))
+        return *answered;
     Befta::useBundledTerminal();
+    const Befta::PrivateBus bus("Befehlstafel");
     Befta::DisplayGuard displayGuard("Befehlstafel");
     QApplication application(argc, argv);
     displayGuard.release();

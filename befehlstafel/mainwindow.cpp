@@ -17,6 +17,7 @@
 #include "pictures.h"
 #include "privatefolder.h"
 #include "processlauncher.h"
+#include "qttranslation.h"
 #include "safefile.h"
 #include "widgets/panel.h"
 #include "widgets/speedbutton.h"
@@ -259,6 +260,10 @@ void TFormBefehlstafel::SkriptSchreiben(QObject *)
         const std::string language =
             state.Sprache == "ge" ? languageFromEnvironment() : state.Sprache;
         if (!Befta::replaceFile(Path, text(language))) {
+            if (const auto stored = rootsScriptLanguage(Path)) {
+                UseRootsScript(*stored);
+                return;
+            }
             showCannotCreate();
             Befta::dialogs().endProgram();
         }
@@ -271,7 +276,28 @@ void TFormBefehlstafel::SkriptSchreiben(QObject *)
     state.SpracheAlt = state.Sprache;
 }
 
-void TFormBefehlstafel::CaptionsApply() { Captions::apply(*this, state.Sprache); }
+void TFormBefehlstafel::UseRootsScript(const std::string &stored)
+{
+    // Root's script runs as it is. At start its language counts; a flag
+    // switch to another one cannot be stored, which the user is told, and
+    // OK goes on in the new language.
+    const bool starting = state.SpracheAlt == "ge" || state.SpracheAlt == "..";
+    if (starting || state.Sprache == "ge" || state.Sprache == stored) {
+        state.Sprache = stored;
+    } else if (!Befta::dialogs().reportError(
+                   u"Cannot store the language in \"%1\": the file belongs to root, and only "
+                   "root can replace it (sudo rm %1)."_s.arg(
+                       QLatin1StringView(Befehlsskript::Path)))) {
+        Befta::dialogs().endProgram();
+    }
+    state.SpracheAlt = state.Sprache;
+}
+
+void TFormBefehlstafel::CaptionsApply()
+{
+    QtTranslation::use(state.Sprache);
+    Captions::apply(*this, state.Sprache);
+}
 
 void TFormBefehlstafel::SpeedButtonDeutschClick(QObject *sender)
 {

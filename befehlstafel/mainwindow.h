@@ -82,6 +82,9 @@ public:
 
 private:
     void SkriptSchreiben(QObject *sender);
+    // In place of writing, when root's script cannot be replaced (see
+    // Befehlsskript::rootsScriptLanguage); STORED is its language.
+    void UseRootsScript(const std::string &stored);
     void CaptionsApply();
     QString PaketNameAbfragen();
     void SkriptAusfuehren();

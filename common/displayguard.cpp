@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -43,6 +44,13 @@ void handOn(QtMessageHandler to, const std::vector<Held> &messages)
            h.text);
 }
 
+// NAME=VALUE, or that NAME is not set.
+std::string variable(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value && *value ? std::string(name) + '=' + value : std::string(name) + " is not set";
+}
+
 // Without a free descriptor Qt cannot open its plugin or the display's
 // socket, and ends with the same words as without a display. True when
 // fewer than a handful are free, so that the plugin failed for want of them.
@@ -66,19 +74,23 @@ bool descriptorsRunOut()
 void handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg && text.contains(QLatin1StringView("platform plugin"))) {
-        const char *display = std::getenv("DISPLAY");
+        // Qt's own reason is in what it said before: the display that could
+        // not be reached, a plugin that is missing. For want of descriptors
+        // it says the same as without a display, so that is looked at here.
+        QStringList reasons;
         struct rlimit limit = {};
         if (descriptorsRunOut() && ::getrlimit(RLIMIT_NOFILE, &limit) == 0)
-            std::fprintf(stderr,
-                         "%s: no display could be opened: too few file descriptors are free "
-                         "(at most %llu may be open)\n",
-                         guardedProgram, static_cast<unsigned long long>(limit.rlim_cur));
-        else if (display && *display)
-            std::fprintf(stderr, "%s: no display could be opened at DISPLAY=%s\n", guardedProgram,
-                         display);
-        else
-            std::fprintf(stderr, "%s: no display could be opened: DISPLAY is not set\n",
-                         guardedProgram);
+            reasons << QStringLiteral("too few file descriptors are free (at most %1 may be open)")
+                           .arg(static_cast<unsigned long long>(limit.rlim_cur));
+        for (const Held &h : held) {
+            if (h.category.starts_with("qt.qpa"))
+                reasons << h.text.trimmed();
+        }
+        if (reasons.isEmpty())
+            reasons << text.trimmed();
+        std::fprintf(stderr, "%s: no window could be opened (%s, %s): %s\n", guardedProgram,
+                     variable("DISPLAY").c_str(), variable("WAYLAND_DISPLAY").c_str(),
+                     reasons.join(QLatin1StringView("; ")).toLocal8Bit().constData());
         std::fflush(stderr);
         ::_exit(1);
     }

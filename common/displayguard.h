@@ -8,10 +8,11 @@ namespace Befta {
 // Without a display Qt ends the program while the application object is
 // made, through qFatal: abort and a core dump, after lines that speak of
 // platform plugins. Made before the application object, this guard turns
-// that into one line on stderr that says no display could be opened (and
-// why, when it is for want of file descriptors), and exit code 1. Qt's
-// other messages in that time are held back and handed on by release(),
-// which goes back to the handler in force before.
+// that into one line on stderr that says no window could be opened, with
+// DISPLAY, WAYLAND_DISPLAY and the reason (Qt's own, or a want of file
+// descriptors), and exit code 1. Qt's other messages in that time are held
+// back and handed on by release(), which goes back to the handler in force
+// before.
 class DisplayGuard
 {
 public:

@@ -7,6 +7,8 @@
 // tell the user why nothing happened. Without a display it prints one line
 // on stderr and ends with 1; with other arguments, usage and 2.
 #include "displayguard.h"
+#include "privatebus.h"
+#include "programinfo.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -15,6 +17,12 @@
 
 int main(int argc, char *argv[])
 {
+    if (const auto answered = Befta::ProgramInfo::answer(
+            argc, argv, "notice",
+            "Usage: notice TITLE TEXT\n"
+            "Shows TEXT in a message box titled TITLE, with one OK button.\n"))
+        return *answered;
+    const Befta::PrivateBus bus("notice");
     Befta::DisplayGuard displayGuard("notice");
     QApplication application(argc, argv);
     displayGuard.release();

@@ -4,6 +4,8 @@
 #include "bundledterminal.h"
 #include "displayguard.h"
 #include "errorreport.h"
+#include "privatebus.h"
+#include "programinfo.h"
 #include "rootstarter.h"
 
 #include <QApplication>
@@ -14,7 +16,13 @@ using namespace Qt::Literals::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    if (const auto answered =
+            Befta::ProgramInfo::answer(argc, argv, "Rootschleuse",
+                                       "Usage: Rootschleuse [Qt options]\n"
+                                       "Starts Befehlstafel with root rights, through kdesu.\n"))
+        return *answered;
     Befta::useBundledTerminal();
+    const Befta::PrivateBus bus("Rootschleuse");
     Befta::DisplayGuard displayGuard("Rootschleuse");
     QApplication application(argc, argv);
     displayGuard.release();

@@ -23,13 +23,17 @@ BEFTA_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libg
 # desktop adds KDE's kdesu, KWin with its usual window decoration, X cookies
 # and a D-Bus session; the one without kdesu adds pkexec and polkitd. What a
 # screen reader meets is read through the accessibility bus and pyatspi. The
-# Wayland session (tests/system/wayland.sh) adds KWin's Wayland compositor,
-# Xwayland, Qt's Wayland plugin, what its fake-input probe is built from, and
-# xhost, with which the root start's test lets root's window into Xwayland.
+# buttons' translations are Qt's own. dbus-x11 (libdbus's autolaunch) comes
+# with a Plasma desktop: with it the suite runs on a machine like a user's,
+# where a program without a bus of its own would have one autolaunched for
+# the whole X session. The Wayland session (tests/system/wayland.sh) adds
+# KWin's Wayland compositor, Xwayland, Qt's Wayland plugin, what its
+# fake-input probe is built from, and xhost, with which the root start's test
+# lets root's window into Xwayland.
 BEFTA_TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick util-linux procps fonts-dejavu-core
     fonts-dejavu-extra desktop-file-utils appstream man-db groff-base bsdextrautils konsole sudo
     kde-cli-tools kwin-x11 kwin-style-breeze xauth dbus-daemon pkexec polkitd
-    at-spi2-core python3-pyatspi dbus-bin
+    at-spi2-core python3-pyatspi dbus-bin qt6-translations-l10n dbus-x11
     kwin-wayland xwayland qt6-wayland plasma-wayland-protocols libwayland-dev x11-xserver-utils)
 
 # To build and check the packages (scripts/dist, scripts/deb and their

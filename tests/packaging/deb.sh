@@ -82,7 +82,8 @@ depends=$(field Depends)
 for dep in 'bash (>= ' 'sudo' 'konsole | xterm | x-terminal-emulator' 'libqt6widgets6'; do
     [[ ", $depends," == *", $dep"* ]] || die "Depends lacks '$dep': $depends"
 done
-[[ $(field Recommends) == 'kde-cli-tools | pkexec, qt6-wayland' ]] || die "Recommends is '$(field Recommends)'"
+[[ $(field Recommends) == 'kde-cli-tools | pkexec, qt6-wayland, qt6-translations-l10n, dbus-daemon' ]] ||
+    die "Recommends is '$(field Recommends)'"
 
 # --- kdesu at its KDE 4 path -----------------------------------------------------
 link=/usr/lib/kde4/libexec/kdesu

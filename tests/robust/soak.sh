@@ -67,7 +67,13 @@ rounds() {
 
 descriptors() { ls "/proc/$app/fd" | wc -l; }
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$app/status"; }
-child_pids() { cat /proc/"$app"/task/*/children 2>/dev/null | xargs; }
+# The program's children but its own bus, which lives as long as it.
+child_pids() {
+    local pid
+    for pid in $(cat /proc/"$app"/task/*/children 2>/dev/null); do
+        [[ $(cat "/proc/$pid/comm" 2>/dev/null) == dbus-daemon ]] || echo "$pid"
+    done | xargs
+}
 no_child() { [[ -z $(child_pids) ]]; }
 zombies() { ps -o pid=,stat= --ppid "$app" | awk '$2 ~ /Z/ { print $1 }' | xargs; }
 

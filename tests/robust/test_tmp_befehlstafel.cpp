@@ -3,8 +3,11 @@
 
 // Befehlstafel's command script against a hostile /tmp (see tmpattacks.h).
 #include "commandscript.h"
+#include "errorreport.h"
 #include "mainwindow.h"
 #include "tmpattacks.h"
+
+#include <QPushButton>
 
 #include <memory>
 
@@ -57,6 +60,65 @@ private Q_SLOTS:
     void fullTmp() { Tmp::fullTmp(m_program); }
     void folderStates_data() { Tmp::folderStatesData(); }
     void folderStates() { Tmp::folderState(m_program); }
+
+    // After a root run the script is root's: a user's start runs it as it
+    // is, in its language; a switch to another language is reported and OK
+    // goes on in that language; Cancel ends the program. Root's file stays
+    // as it was throughout, and nothing is started to change its mode.
+    void rootsScript_data()
+    {
+        QTest::addColumn<bool>("goOn");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
+    void rootsScript()
+    {
+        QFETCH(bool, goOn);
+        if (!Privilege::realRoot())
+            QSKIP("only root can prepare this");
+        const QByteArray dutch = QByteArray::fromStdString(Befehlsskript::text("nl"));
+        QVERIFY(Tmp::writeTo(Befehlsskript::Path, dutch, 0755));
+        struct stat before = {};
+        QCOMPARE(::lstat(Befehlsskript::Path, &before), 0);
+        const Tmp::KonsoleStandIn konsole;
+        enum Fault { Start = 1, Switch = 2, Back = 4, Ended = 8 };
+        const int faults = Tmp::asUser(Tmp::Nobody, [&] {
+            int found = 0;
+            FakeDialogs fake;
+            fake.errorAnswer = goOn;
+            m_form->state = {};
+            m_form->FormCreate(m_form.get());
+            if (!fake.shown.isEmpty() || m_form->state.Sprache != "nl"
+                || m_form->BitBtnKonsole->text() != u"Konsole starten"_s)
+                found |= Start;
+            try {
+                Befta::runHandler([&] { m_form->SpeedButtonDeutschClick(nullptr); });
+            } catch (const ProgramEnded &) {
+                return goOn ? found | Switch : found;
+            }
+            if (!goOn)
+                return found | Ended;
+            const QString report =
+                u"error||Cannot store the language in \"/tmp/PiSi-Skript.sh\": the "
+                "file belongs to root, and only root can replace it (sudo rm "
+                "/tmp/PiSi-Skript.sh)."_s;
+            if (fake.shown != QStringList{report} || m_form->state.Sprache != "de"
+                || m_form->BitBtnKonsole->text() != u"Aufruf Konsole"_s)
+                found |= Switch;
+            // Back to the stored language: nothing to report.
+            m_form->SpeedButtonNiederlaendischClick(nullptr);
+            if (fake.shown.size() != 1 || m_form->BitBtnKonsole->text() != u"Konsole starten"_s)
+                found |= Back;
+            return found;
+        });
+        QCOMPARE(faults, 0);
+        struct stat after = {};
+        QCOMPARE(::lstat(Befehlsskript::Path, &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        QCOMPARE(Tmp::fileContent(Befehlsskript::Path), dutch);
+        QCOMPARE(konsole.calls(), QByteArrayList());
+    }
 };
 
 QTEST_MAIN(TestTmpBefehlstafel)

@@ -26,7 +26,8 @@ wait_record konsole '--background-mode -e chmod 755 /tmp/PiSi-Skript.sh'
 # With a name in the field, a stray Info would run at once, without a prompt.
 set_package_name "$win" mc
 
-befta_has_child() { pgrep -P "$app" >/dev/null; }
+# The terminal, not the program's own bus.
+befta_has_child() { pgrep -x -P "$app" konsole >/dev/null; }
 befta_no_child() { ! befta_has_child; }
 
 # close_terminal: the open stand-in terminal ends, and the program's wait

@@ -25,7 +25,7 @@ source "${BASH_SOURCE[0]%/*}/../support/failures.sh"
 # install_tree PREFIX [DESTDIR]
 install_tree() {
     DESTDIR=${2-} "$cmake" --install "$build" --prefix "$1" >"$work/install.log" 2>&1 \
-        || { cat "$work/install.log"; echo "FAIL: cmake --install --prefix $1"; exit 1; }
+        || { cat "$work/install.log"; die "cmake --install --prefix $1"; }
 }
 
 # --- The package build --------------------------------------------------------

@@ -43,7 +43,8 @@ for version in kf6 kf5; do
         "/usr/lib64/libexec/$version/kdesu" "/usr/lib/$version/kdesu")
 done
 
-# A kdesu stand-in records its call, then runs "-c LINE" the way the real one
+# A kdesu stand-in records its call, then runs "--noignorebutton -c LINE"
+# (no Ignore button, which would run the line as the user) the way the real one
 # does after the password: in a shell. The pkexec stand-in records its call and
 # the environment it was given, then runs the rest with an empty environment,
 # as pkexec does.
@@ -53,8 +54,8 @@ kdesu_standin() {
 #!/bin/bash
 source "$STANDIN_DIR/record.sh"
 record kdesu "\$0" "\$@"
-[[ \$1 == -c && \$# == 2 ]] || exit 99
-exec /bin/sh -c "\$2"
+[[ \$1 == --noignorebutton && \$2 == -c && \$# == 3 ]] || exit 99
+exec /bin/sh -c "\$3"
 STANDIN
     chmod "${2:-755}" "$1"
 }
@@ -117,7 +118,7 @@ kdesu_case() {
         else kdesu_standin "$entry"; fi
     done
     run_adapter -- "$line"
-    [[ $(cat "$BEFTA_LOG/kdesu.log" 2>/dev/null) == "$(argv_line "$expected" -c "$line")" ]] ||
+    [[ $(cat "$BEFTA_LOG/kdesu.log" 2>/dev/null) == "$(argv_line "$expected" --noignorebutton -c "$line")" ]] ||
         problem "kdesu calls: $(cat "$BEFTA_LOG/kdesu.log" 2>/dev/null || echo none), expected $expected"
     [[ ! -e $BEFTA_LOG/pkexec.log ]] || problem "pkexec was called"
     [[ $status == 7 ]] || problem "exit status $status, not the command's 7; stderr: $stderr"
@@ -160,7 +161,7 @@ untrusted_case() {
         [[ ${text[1]-} == *"someone other than root can change it: $5"* ]] ||
             problem "the message does not name $5: ${text[1]-nothing}"
     else
-        [[ $calls == "$(argv_line "$expected" -c "$line")" && $status == 7 ]] ||
+        [[ $calls == "$(argv_line "$expected" --noignorebutton -c "$line")" && $status == 7 ]] ||
             problem "status $status, kdesu calls: ${calls:-none}, expected $expected"
     fi
     eval "$undo"

@@ -17,7 +17,7 @@
 # client size, which KWin cannot maximise; a command opens a real konsole as
 # root with the command script and its arguments; after that konsole is
 # closed with its own shortcut the window takes clicks again; closing it ends
-# Rootschleuse with 0.
+# Rootschleuse with 0. After each run nothing of the chain is left running.
 #
 #   kdesu-real.sh [wayland]
 # With "wayland" the desktop is KWin's Wayland session (see wayland.sh) in
@@ -186,7 +186,41 @@ root_programs() {
     return 0
 }
 
+# Once Rootschleuse has ended, nothing that it or its chain started may be
+# left: no bus (the root program has none of the desktop's, and libdbus would
+# autolaunch one for the whole X session), no daemon, no konsole. What was
+# there before it started stays, and so does what the desktop (KWin, its bus)
+# starts meanwhile, and kdesud, kdesu's password cache, which belongs to the
+# desktop.
+desktop_snapshot() { desktop=" $(namespace_processes | tr '\n' ' ' || true) "; }
+desktop_started() {
+    local pid=$1 parent
+    while parent=$(ps -o ppid= -p "$pid" 2>/dev/null | tr -d ' ') && [[ -n $parent && $parent != [01] ]]; do
+        [[ $parent != "$$" && $desktop == *" $parent "* ]] && return 0
+        pid=$parent
+    done
+    return 1
+}
+chain_gone() {
+    local pid
+    left=()
+    for pid in $(namespace_processes); do
+        [[ $desktop == *" $pid "* || $(readlink "/proc/$pid/exe" 2>/dev/null) == */kdesud ]] && continue
+        desktop_started "$pid" || left+=("$pid")
+    done
+    ((${#left[@]} == 0))
+}
+expect_chain_gone() {
+    wait_until 10 chain_gone && return 0
+    local pid report=
+    for pid in "${left[@]}"; do
+        report+=$'\n'"  $pid (uid $(ps -o uid= -p "$pid" | tr -d ' ')): $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+    done
+    die "processes of the chain are left after $1:$report"
+}
+
 # --- A wrong password, then Cancel --------------------------------------------
+desktop_snapshot
 as_desktop_user "$PROGRAM_DIR/Rootschleuse"
 rs=$BEFTA_STARTED
 dialog=$(kdesu_dialog)
@@ -206,7 +240,10 @@ expect_ended "$rs" "Rootschleuse after Cancel" 30
 [[ ! -e $BEFTA_LOG/pisi.log ]] || die "pisi ran after Cancel"
 ! xdotool search --onlyvisible --name '^Befehlstafel' >/dev/null 2>&1 || die "a Befehlstafel window is shown after Cancel"
 
+expect_chain_gone Cancel
+
 # --- The right password --------------------------------------------------------
+desktop_snapshot
 as_desktop_user "$PROGRAM_DIR/Rootschleuse"
 rs=$BEFTA_STARTED
 dialog=$(kdesu_dialog)
@@ -284,4 +321,5 @@ else
 fi
 expect_ended "$rs" Rootschleuse 30
 [[ -z $(root_programs) ]] || die "Befehlstafel still runs as root"
+expect_chain_gone "the end"
 echo "kdesu-real ($session): all checks passed"

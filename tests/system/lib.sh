@@ -75,6 +75,9 @@ sandbox() {
         exec "$BEFTA_LIB_DIR/../private-tmp" /bin/bash "$0" "$@"
     fi
     trap befta_cleanup EXIT
+    # Every process the test starts inherits this, so that any of them still
+    # there at the end is found (see befta_cleanup).
+    export BEFTA_STARTED_BY=$BEFTA_TEST.$$.$SRANDOM
     : "${PROGRAM_DIR:=/mnt/programs}" "${STANDIN_DIR:=/mnt/standins}"
     : "${ADAPTER_DIR:=/mnt/terminal}"
     mount -t tmpfs -o mode=755,size=512m befta-mnt /mnt
@@ -94,14 +97,18 @@ sandbox() {
     install -d -m 700 -o "$(user_uid)" /tmp/home-nobody /tmp/runtime-user
     export HOME=/tmp/home XDG_RUNTIME_DIR=/tmp/home BEFTA_LOG
     unset QT_QPA_PLATFORM
-    # No session bus unless a test starts one: without an address, Qt's
-    # accessibility bridge would have libdbus autolaunch one (dbus-launch),
-    # which outlives the test and leaves its socket in /tmp.
+    # No session bus unless a test starts one: the programs need none here.
+    # Without an address they would start a private one of their own (see
+    # common/privatebus.h); other clients would have libdbus autolaunch one
+    # (dbus-launch), which outlives the test and leaves its socket in /tmp.
     export DBUS_SESSION_BUS_ADDRESS=unix:path=/tmp/befta-no-session-bus
     cd "$BEFTA_WORK"
 }
 
-# Stops, last started first, every process that the test started.
+# Stops, last started first, every process that the test started. Then no
+# other process with the test's mark may be left: whatever the programs or
+# their terminals started (a bus, a daemon, a terminal) ends with them. One
+# that is left fails the test, and is killed.
 befta_cleanup() {
     local i pid
     for ((i = ${#BEFTA_PIDS[@]} - 1; i >= 0; i--)); do
@@ -110,6 +117,35 @@ befta_cleanup() {
         wait_until 5 befta_gone "$pid" || kill -KILL "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
+    [[ -n ${BEFTA_STARTED_BY-} ]] || return 0
+    # Under load a daemon may take a few seconds to see its bus gone.
+    wait_until 10 befta_none_left && return 0
+    local -a left=()
+    for pid in "${BEFTA_LEFT[@]}"; do
+        left+=("$pid: $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)")
+        kill -KILL "$pid" 2>/dev/null || true
+    done
+    die "processes that the test started are still there:" "${left[@]}"
+}
+
+# True when no process but the test's own shell carries its mark; the others
+# go to BEFTA_LEFT. Bash's builtins only, so that the look starts nothing.
+befta_none_left() {
+    local entry pid variable
+    local -a environment
+    BEFTA_LEFT=()
+    for entry in /proc/[0-9]*; do
+        pid=${entry#/proc/}
+        [[ $pid == "$$" || $pid == "$BASHPID" ]] && continue
+        mapfile -d "" environment 2>/dev/null <"$entry/environ" || continue
+        for variable in "${environment[@]}"; do
+            if [[ $variable == "BEFTA_STARTED_BY=$BEFTA_STARTED_BY" ]]; then
+                BEFTA_LEFT+=("$pid")
+                break
+            fi
+        done
+    done
+    ((${#BEFTA_LEFT[@]} == 0))
 }
 
 befta_gone() { ! kill -0 "$1" 2>/dev/null; }

@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The Befehlstafel authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Without a display both programs and the message box "notice" print one
-# line and end with 1, not with Qt's abort. With one, notice shows its box
+# line, with Qt's own reason, and end with 1, not with Qt's abort; --help and
+# --version print and end with 0 there too. With one, notice shows its box
 # and ends with 0 when OK is pressed, and the konsole adapter that finds no
 # terminal shows it, then ends with 127.
 source "${BASH_SOURCE[0]%/*}/lib.sh"
@@ -20,15 +21,38 @@ no_display() {
         status=0
         if [[ -z $display ]]; then
             env -u DISPLAY "$@" >/tmp/out 2>&1 || status=$?
-            expected="$name: no display could be opened: DISPLAY is not set"
+            expected="$name: no window could be opened (DISPLAY is not set, WAYLAND_DISPLAY is not set): could not connect to display; *"
         else
             DISPLAY=$display "$@" >/tmp/out 2>&1 || status=$?
-            expected="$name: no display could be opened at DISPLAY=$display"
+            expected="$name: no window could be opened (DISPLAY=$display, WAYLAND_DISPLAY is not set): could not connect to display $display; *"
         fi
-        if [[ $status != 1 || $(</tmp/out) != "$expected" ]]; then
+        # shellcheck disable=SC2053 # expected ends in a glob for Qt's own words
+        if [[ $status != 1 || $(</tmp/out) != $expected || $(wc -l </tmp/out) != 1 ]]; then
             fail "$name with DISPLAY='$display': status $status, output:" "$(</tmp/out)"
         fi
     done
+    # A platform plugin that is not there is named as such.
+    status=0
+    env -u DISPLAY QT_QPA_PLATFORM=befta-none "$@" >/tmp/out 2>&1 || status=$?
+    if [[ $status != 1 || $(</tmp/out) != *'Could not find the Qt platform plugin "befta-none"'* ]]; then
+        fail "$name with a missing plugin: status $status, output:" "$(</tmp/out)"
+    fi
+    # --help and --version need no display; a Qt option's value is Qt's.
+    status=0
+    env -u DISPLAY "$1" --version >/tmp/out 2>&1 || status=$?
+    if [[ $status != 0 || $(</tmp/out) != "$name "[0-9]*.[0-9]*.[0-9]* ]]; then
+        fail "$name --version: status $status, output: $(</tmp/out)"
+    fi
+    status=0
+    env -u DISPLAY "$1" -platform offscreen --help >/tmp/out 2>&1 || status=$?
+    if [[ $status != 0 || $(head -n 1 /tmp/out) != "Usage: $name "* || $(</tmp/out) != *--version* ]]; then
+        fail "$name --help: status $status, output: $(</tmp/out)"
+    fi
+    status=0
+    env -u DISPLAY "$1" -title --help >/tmp/out 2>&1 || status=$?
+    if [[ $status != 1 ]]; then
+        fail "$name -title --help: status $status, output: $(</tmp/out)"
+    fi
 }
 no_display "$PROGRAM_DIR/Befehlstafel"
 no_display "$PROGRAM_DIR/Rootschleuse"

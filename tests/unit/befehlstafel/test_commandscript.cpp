@@ -81,6 +81,8 @@ private Q_SLOTS:
     void environment();
     void decision_data();
     void decision();
+    void rootsScript_data();
+    void rootsScript();
 };
 
 void TestCommandScript::scriptText_data()
@@ -413,6 +415,70 @@ void TestCommandScript::decision()
     QFETCH(QByteArray, previous);
     QFETCH(bool, written);
     QCOMPARE(mustWrite(view(language), view(previous)), written);
+}
+
+// Root's script counts only when root alone can have written it and it holds
+// exactly the program's own text.
+void TestCommandScript::rootsScript_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("owner");
+    QTest::addColumn<QByteArray>("entry"); // "file", "hardlink", "symlink", "shared folder"
+    QTest::addColumn<QByteArray>("language");
+    const QByteArray de = bytes(text("de"));
+    const QByteArray nl = bytes(text("nl"));
+    const QByteArray none;
+    QTest::newRow("German") << de << 0755 << 0 << QByteArray("file") << QByteArray("de");
+    QTest::newRow("Dutch") << nl << 0755 << 0 << QByteArray("file") << QByteArray("nl");
+    QTest::newRow("English") << bytes(text("en")) << 0755 << 0 << QByteArray("file")
+                             << QByteArray("en");
+    QTest::newRow("marker ge") << bytes(text("ge")) << 0755 << 0 << QByteArray("file") << none;
+    QTest::newRow("hand-edited code")
+        << bytes(text("n ")) << 0755 << 0 << QByteArray("file") << none;
+    QTest::newRow("one byte more") << de + "#" << 0755 << 0 << QByteArray("file") << none;
+    QTest::newRow("one byte less") << de.chopped(1) << 0755 << 0 << QByteArray("file") << none;
+    QTest::newRow("a changed command") << QByteArray(de).replace("sudo pisi ur", "sudo rm -rf")
+                                       << 0755 << 0 << QByteArray("file") << none;
+    QTest::newRow("group may write") << de << 0775 << 0 << QByteArray("file") << none;
+    QTest::newRow("others may write") << de << 0757 << 0 << QByteArray("file") << none;
+    QTest::newRow("not executable") << de << 0644 << 0 << QByteArray("file") << none;
+    QTest::newRow("setuid") << de << 04755 << 0 << QByteArray("file") << none;
+    QTest::newRow("another user's") << de << 0755 << 4242 << QByteArray("file") << none;
+    QTest::newRow("a second link") << de << 0755 << 0 << QByteArray("hardlink") << none;
+    QTest::newRow("a link to root's") << de << 0755 << 0 << QByteArray("symlink") << none;
+    QTest::newRow("folder others may rename in")
+        << de << 0755 << 0 << QByteArray("shared folder") << none;
+}
+
+void TestCommandScript::rootsScript()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, mode);
+    QFETCH(int, owner);
+    QFETCH(QByteArray, entry);
+    QFETCH(QByteArray, language);
+    if (::geteuid() != 0 || (owner != 0 && !Privilege::realRoot()))
+        QSKIP("only root can make files of root and of others");
+    const char *const folder = entry == "shared folder" ? "/tmp/rs-shared" : "/tmp";
+    ::mkdir("/tmp/rs-shared", 0777);
+    QCOMPARE(::chmod("/tmp/rs-shared", 0777), 0);
+    const std::string path = std::string(folder) + "/rs-script";
+    const char *const target = "/tmp/rs-target";
+    ::unlink(path.c_str());
+    ::unlink(target);
+    const std::string made = entry == "symlink" ? target : path;
+    writeTo(made.c_str(), content);
+    // The mode after the owner: chown clears the setuid bit.
+    QCOMPARE(::chown(made.c_str(), uid_t(owner), gid_t(owner)), 0);
+    QCOMPARE(::chmod(made.c_str(), mode_t(mode)), 0);
+    if (entry == "symlink")
+        QCOMPARE(::symlink(target, path.c_str()), 0);
+    if (entry == "hardlink")
+        QCOMPARE(::link(path.c_str(), target), 0);
+
+    QCOMPARE(result(rootsScriptLanguage(path.c_str())), language);
+    QCOMPARE(rootsScriptLanguage(path.c_str()).has_value(), !language.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCommandScript)

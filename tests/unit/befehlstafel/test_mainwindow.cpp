@@ -10,7 +10,9 @@
 #include "widgets/panel.h"
 #include "widgets/speedbutton.h"
 
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -329,6 +331,31 @@ private Q_SLOTS:
         else
             QCOMPARE(calls, QList<QStringList>{arguments});
         QCOMPARE(form->EditPaketName->text(), fieldAfter);
+    }
+
+    // Each flag switch brings Qt's own texts (the message boxes' buttons)
+    // into the new language.
+    void flagsSwitchQtsTexts()
+    {
+        const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        if (!QFile::exists(folder + u"/qtbase_de.qm"_s)
+            || !QFile::exists(folder + u"/qtbase_nl.qm"_s))
+            QSKIP("Qt's translations are not installed (Debian: qt6-translations-l10n)");
+        StandIn konsole(u"konsole"_s);
+        FakeDialogs fake;
+        const auto yes = [] {
+            QMessageBox box(QMessageBox::Information, u"Information"_s, u"?"_s,
+                            QMessageBox::Yes | QMessageBox::No);
+            return box.button(QMessageBox::Yes)->text() + u'/'
+                   + box.button(QMessageBox::No)->text();
+        };
+        form->SpeedButtonNiederlaendisch->click();
+        QCOMPARE(yes(), u"&Ja/&Nee"_s);
+        form->SpeedButtonDeutsch->click();
+        QCOMPARE(yes(), u"&Ja/&Nein"_s);
+        form->SpeedButtonEnglisch->click();
+        QCOMPARE(yes(), u"&Yes/&No"_s);
+        QCOMPARE(fake.shown, QStringList());
     }
 
     // The launch waits until the terminal has ended. A button pressed

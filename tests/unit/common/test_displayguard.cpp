@@ -16,18 +16,21 @@ class TestDisplayGuard : public QObject
 
 private Q_SLOTS:
     // Qt's end without a platform plugin, in a child: the line it prints
-    // names the display, or the descriptors when none are left.
+    // names the display and Qt's words, and the descriptors when none are
+    // left.
     void cause_data()
     {
         QTest::addColumn<bool>("exhausted");
         QTest::addColumn<QByteArray>("line");
-        QTest::newRow("no display") << false
-                                    << QByteArray("guarded: no display could be opened at "
-                                                  "DISPLAY=:4711\n");
+        QTest::newRow("no display")
+            << false
+            << QByteArray("guarded: no window could be opened (DISPLAY=:4711, WAYLAND_DISPLAY is "
+                          "not set): This application failed to start because no Qt platform "
+                          "plugin could be initialized.\n");
         QTest::newRow("no descriptor left")
             << true
-            << QByteArray("guarded: no display could be opened: too few file descriptors are "
-                          "free (at most 64 may be open)\n");
+            << QByteArray("guarded: no window could be opened (DISPLAY=:4711, WAYLAND_DISPLAY is "
+                          "not set): too few file descriptors are free (at most 64 may be open)\n");
     }
 
     void cause()
@@ -42,6 +45,7 @@ private Q_SLOTS:
             ::close(ends[0]);
             ::close(ends[1]);
             ::setenv("DISPLAY", ":4711", 1);
+            ::unsetenv("WAYLAND_DISPLAY");
             const struct rlimit limit = {64, 64};
             ::setrlimit(RLIMIT_NOFILE, &limit);
             while (exhausted && ::open("/dev/null", O_RDONLY) >= 0) {}
