@@ -11,6 +11,7 @@
 #include "fakedialogs.h"
 #include "filereading.h"
 #include "privilege.h"
+#include "standin.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -34,9 +35,8 @@ namespace Tmp {
 // What a link at the path points to; it must never change.
 inline constexpr char Victim[] = "/tmp/robust-opfer";
 inline constexpr char VictimContent[] = "precious\n";
-// The stand-in konsole and its log; any user may append to the log.
+// The stand-in konsole's folder.
 inline constexpr char ToolsDir[] = "/tmp/robust-bin";
-inline constexpr char KonsoleLog[] = "/tmp/robust-bin/konsole.log";
 inline constexpr uid_t Nobody = 65534;
 inline constexpr uid_t Stranger = 4242;
 
@@ -193,36 +193,21 @@ inline const std::vector<Attack> &attacks()
 }
 
 // A recording konsole first on PATH that runs nothing: the scripts must be
-// made executable without its chmod.
+// made executable without its chmod. Its calls, each as "$*" would show it.
 class KonsoleStandIn
 {
 public:
-    KonsoleStandIn()
-    {
-        m_path = qgetenv("PATH");
-        ::mkdir(ToolsDir, 0755);
-        const QByteArray script = QByteArray("#!/bin/sh\necho \"$*\" >> ") + KonsoleLog + "\n";
-        ::unlink("/tmp/robust-bin/konsole");
-        QVERIFY(writeTo("/tmp/robust-bin/konsole", script, 0755));
-        clear();
-        qputenv("PATH", QByteArray(ToolsDir) + ":/usr/bin:/bin");
-    }
-    ~KonsoleStandIn() { qputenv("PATH", m_path); }
-
-    void clear() const
-    {
-        ::unlink(KonsoleLog);
-        QVERIFY(writeTo(KonsoleLog, {}, 0666));
-    }
+    void clear() const { m_standIn.clear(); }
     QByteArrayList calls() const
     {
-        QByteArrayList lines = FileReading::content(KonsoleLog).split('\n');
-        lines.removeAll(QByteArray());
+        QByteArrayList lines;
+        for (const QStringList &call : m_standIn.calls())
+            lines << call.join(u' ').toUtf8();
         return lines;
     }
 
 private:
-    QByteArray m_path;
+    StandIn m_standIn{QStringLiteral("konsole"), {}, QString::fromLatin1(ToolsDir)};
 };
 
 // A second process of the same user that, while it lives, keeps swapping a

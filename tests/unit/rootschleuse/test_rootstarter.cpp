@@ -8,6 +8,7 @@
 #include "programfolder.h"
 #include "rootstarter.h"
 #include "scriptfiles.h"
+#include "standin.h"
 #include "startscript.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <spawn.h>
 #include <utility>
 
@@ -42,7 +44,6 @@ extern "C" int __wrap_posix_spawn(pid_t *pid, const char *path,
 namespace {
 
 constexpr char Script[] = "/tmp/KDESU-PiSi-Skript.sh";
-constexpr char LogFile[] = "/tmp/rs-konsole.log";
 constexpr char Continued[] = "/tmp/rs-weiter";
 constexpr char Victim[] = "/tmp/rs-opfer";
 // A kdesu for FormCreate to find, so that runs as nobody start the script:
@@ -53,22 +54,21 @@ const std::string OldContent = Startskript::text("/opt/rs-alt/");
 const QString Message =
     u"KDESU-PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s;
 
-// A konsole that records each call as [word] per argument and runs nothing.
-// The chmod step is not waited for, so it holds on until the test says go;
-// had FormCreate waited for it, "chmod fertig" would come first. The script
-// run is waited for, so "skript fertig" is there when FormCreate is done. It
+// What the stand-in konsole does besides recording, and runs nothing. The
+// chmod step is not waited for, so it holds on until the test says go; had
+// FormCreate waited for it, the record "chmod fertig" would come first. The
+// script run is waited for, so "skript fertig" is there when FormCreate is done. It
 // waits to see the chmod step before it records, so a swapped order shows.
-constexpr char KonsoleStub[] = R"(#!/bin/sh
-log=/tmp/rs-konsole.log
+constexpr char KonsoleBehaviour[] = R"(log=$BEFTA_LOG/konsole.log
 if [ "$3" = chmod ]; then
-    { printf '[%s]' "$@"; echo; } >> $log
+    record konsole "$@"
     i=0; while [ ! -e /tmp/rs-weiter ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done
-    echo 'chmod fertig' >> $log
+    record konsole 'chmod fertig'
 else
-    i=0; while ! grep -q chmod $log 2>/dev/null && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done
-    { printf '[%s]' "$@"; echo; } >> $log
+    i=0; while ! grep -q chmod "$log" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done
+    record konsole "$@"
     sleep 0.3
-    echo 'skript fertig' >> $log
+    record konsole 'skript fertig'
 fi
 )";
 
@@ -343,12 +343,18 @@ std::string ownFolder()
     return (QDir(QCoreApplication::applicationDirPath()).canonicalPath() + u'/').toStdString();
 }
 
+std::unique_ptr<StandIn> konsole;
+
+// The stand-in konsole's records, each as [word] per argument.
 QByteArrayList logged()
 {
-    if (::access(LogFile, F_OK) != 0)
-        return {};
-    QByteArrayList lines = FileReading::content(LogFile).split('\n');
-    lines.removeAll(QByteArray());
+    QByteArrayList lines;
+    for (const QStringList &call : konsole->calls()) {
+        QByteArray line;
+        for (const QString &word : call)
+            line += '[' + word.toUtf8() + ']';
+        lines << line;
+    }
     return lines;
 }
 
@@ -383,8 +389,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_path = qgetenv("PATH");
-        QCOMPARE(::mkdir("/tmp/rs-bin", 0755), 0);
-        Files::create("/tmp/rs-bin/konsole", KonsoleStub, 0755);
+        konsole = std::make_unique<StandIn>(u"konsole"_s, KonsoleBehaviour, u"/tmp/rs-bin"_s,
+                                            StandIn::Recording::ByBehaviour);
         KdesuCheckedPath = Kdesu;
         QCOMPARE(::mkdir("/tmp/rs-leer", 0755), 0);
     }
@@ -392,13 +398,15 @@ private Q_SLOTS:
     void init()
     {
         qputenv("PATH", "/tmp/rs-bin:/usr/bin:/bin");
-        for (const char *path : {Script, LogFile, Continued, Victim})
+        konsole->clear();
+        for (const char *path : {Script, Continued, Victim})
             ::unlink(path);
         QVERIFY(QDir(QString::fromLatin1(Script)).removeRecursively());
     }
 
     void cleanupTestCase()
     {
+        konsole.reset();
         qputenv("PATH", m_path);
         KdesuCheckedPath = Startskript::KdesuPath;
     }
@@ -511,11 +519,11 @@ private Q_SLOTS:
         const QByteArrayList expected = {
             "[--background-mode][-e][chmod][755][/tmp/KDESU-PiSi-Skript.sh]",
             "[--background-mode][-e][/tmp/./KDESU-PiSi-Skript.sh]",
-            "skript fertig",
+            "[skript fertig]",
         };
         QCOMPARE(logged(), expected);
         Files::create(Continued, "", 0644);
-        QTRY_COMPARE(logged().value(3), "chmod fertig");
+        QTRY_COMPARE(logged().value(3), "[chmod fertig]");
     }
 
     // A normal user with nothing at the kdesu path that can be run gets the
@@ -580,15 +588,16 @@ private Q_SLOTS:
         QCOMPARE(FileReading::content(Script),
                  QByteArray::fromStdString(Startskript::text(ownFolder())));
         Files::create(Continued, "", 0644);
-        QTRY_VERIFY(logged().contains("chmod fertig"));
+        QTRY_VERIFY(logged().contains("[chmod fertig]"));
 
         if (root) {
-            for (const char *path : {Script, LogFile, Continued})
+            konsole->clear();
+            for (const char *path : {Script, Continued})
                 ::unlink(path);
             QCOMPARE(formCreate(m_form), Ended);
             QCOMPARE(logged().value(1), "[--background-mode][-e][/tmp/./KDESU-PiSi-Skript.sh]");
             Files::create(Continued, "", 0644);
-            QTRY_VERIFY(logged().contains("chmod fertig"));
+            QTRY_VERIFY(logged().contains("[chmod fertig]"));
         }
         KdesuCheckedPath = Kdesu;
     }
@@ -608,7 +617,7 @@ private Q_SLOTS:
             logged(),
             QByteArrayList{"[--background-mode][-e][chmod][755][/tmp/KDESU-PiSi-Skript.sh]"});
         Files::create(Continued, "", 0644);
-        QTRY_VERIFY(logged().contains("chmod fertig"));
+        QTRY_VERIFY(logged().contains("[chmod fertig]"));
         QVERIFY(!logged().contains("[--background-mode][-e][/tmp/./KDESU-PiSi-Skript.sh]"));
     }
 
@@ -715,7 +724,7 @@ private Q_SLOTS:
                  QByteArray::fromStdString(result == Kept ? old : Startskript::text(ownFolder())));
         QCOMPARE(logged().size(), 3);
         Files::create(Continued, "", 0644);
-        QTRY_COMPARE(logged().value(3), "chmod fertig");
+        QTRY_COMPARE(logged().value(3), "[chmod fertig]");
     }
 };
 
