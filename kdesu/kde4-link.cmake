@@ -3,6 +3,7 @@
 
 # Run by "cmake --install": with BEFTA_KDESU_LINK, makes KDE 4's kdesu path a
 # link to the installed kdesu adapter (below DESTDIR) where that path is free;
+# with BEFTA_KDESU_BY_PACKAGE, leaves that path to the package being built;
 # otherwise prints a note when that link is not in place.
 
 set(adapter "${BEFTA_KDESU_ADAPTER}")
@@ -31,6 +32,9 @@ if(BEFTA_KDESU_LINK)
     endif()
     message(NOTICE "Note: ${link} is left as it is, since something other than a link to "
         "the kdesu adapter lies there.")
+endif()
+if(BEFTA_KDESU_BY_PACKAGE)
+    return()
 endif()
 
 # In place: a link that names the adapter, or on the live system one that

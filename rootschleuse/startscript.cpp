@@ -46,7 +46,8 @@ std::string text(std::string_view folder)
              "exit 0\n";
 }
 
-std::string kdesuMissingMessage(std::string_view folder, const std::optional<std::string> &untrusted,
+std::string kdesuMissingMessage(std::string_view folder,
+                                const std::optional<std::string> &untrusted,
                                 InstallHint::System system)
 {
     // The adapter's path as one shell word, quoted only when it needs it.

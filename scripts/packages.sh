@@ -62,6 +62,9 @@ BEFTA_BENCH_FONT_PACKAGES=(fontconfig fonts-dejavu-core fonts-dejavu-extra fonts
 # and sanitizer runtimes.
 BEFTA_FUZZ_PACKAGES=(clang libclang-rt-dev)
 
+# CI's build of every target with clang (.ci/run, the clang preset).
+BEFTA_CLANG_PACKAGES=(clang)
+
 # On a system without dpkg and apt-get (Pisi Linux, say) the packages above
 # are looked for by what they bring: befta_package_facts PACKAGE sets probe to
 # "command NAME" (a program on PATH), "cmake NAME" (found by a small CMake

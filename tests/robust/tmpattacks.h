@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -224,16 +225,18 @@ public:
             ::alarm(120); // never outlives a stuck test
             const char *const l = "/tmp/robust-tausch/l", *const h = "/tmp/robust-tausch/h",
                               *const f = "/tmp/robust-tausch/f";
+            // Each step may fail while the program holds the path: the
+            // next round tries again.
             for (;;) {
-                ::symlink(Victim, l);
+                std::ignore = ::symlink(Victim, l);
                 ::rename(l, path);
-                ::link(Victim, h);
+                std::ignore = ::link(Victim, h);
                 ::rename(h, path);
                 const int fd = ::open(f, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
                 if (fd >= 0)
                     ::close(fd);
                 ::rename(f, path);
-                ::link(Victim, h);
+                std::ignore = ::link(Victim, h);
                 ::rename(h, path);
             }
         }
@@ -495,7 +498,8 @@ inline void folderState(const Program &p)
     {
         ~Restore()
         {
-            ::chown("/tmp", 0, 0);
+            // A destructor cannot fail the test; the checked put-back is below.
+            std::ignore = ::chown("/tmp", 0, 0);
             ::chmod("/tmp", 01777);
         }
     } restore;
@@ -509,7 +513,7 @@ inline void folderState(const Program &p)
     QStringList displayed;
     const int outcome = asNobody ? asUser(Nobody, [&] { return p.formCreate(displayed); })
                                  : p.formCreate(displayed);
-    ::chown("/tmp", 0, 0);
+    QCOMPARE(::chown("/tmp", 0, 0), 0);
     ::chmod("/tmp", 01777);
     if (!safe) {
         QCOMPARE(name(outcome), name(Message));

@@ -66,10 +66,10 @@ grep -qxF "    ln -sf '/usr/libexec/befehlstafel/kdesu/kdesu' /usr/lib/kde4/libe
 # The link step itself, as BEFTA_KDE4_KDESU_LINK runs it: below DESTDIR,
 # naming the adapter's final path, only where the path is free; a file or a
 # link of the administrator's stays, with a note. After that no note.
-# kde4_link DESTDIR PREFIX LINK
+# kde4_link DESTDIR PREFIX LINK [BY_PACKAGE]
 kde4_link() {
     DESTDIR=$1 "$cmake" -DCMAKE_INSTALL_PREFIX="$2" -DBEFTA_KDESU_ADAPTER=libexec/befehlstafel/kdesu/kdesu \
-        -DBEFTA_KDESU_LINK="$3" -P "$source/kdesu/kde4-link.cmake" 2>&1
+        -DBEFTA_KDESU_LINK="$3" -DBEFTA_KDESU_BY_PACKAGE="${4-OFF}" -P "$source/kdesu/kde4-link.cmake" 2>&1
 }
 links=$work/links
 kdesu4=$links/usr/lib/kde4/libexec/kdesu
@@ -96,6 +96,10 @@ out=$(kde4_link "$links" /usr OFF)
 out=$(kde4_link "$links" "/opt/o'dd" OFF)
 [[ $out == *"ln -sf '/opt/o'\''dd/libexec/befehlstafel/kdesu/kdesu' /usr/lib/kde4/libexec/kdesu"* ]] \
     || fail "no note for a link to another adapter:" "$out"
+# A package that provides KDE 4's path itself (as an alternative) gets
+# neither a link nor a note.
+out=$(kde4_link "$work/by-package" /usr OFF ON)
+[[ -z $out && ! -e $work/by-package ]] || fail "a note or a link although the package provides the path:" "$out"
 
 # Installed files name final paths only; text files name no build or source
 # folder and keep no unconfigured @NAME@.

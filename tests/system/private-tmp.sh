@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # tests/private-tmp reports a test skipped, with the reason, where it cannot
 # do its work: where namespaces are not allowed, and for a user run without
-# root. Otherwise the command's own exit code comes through.
+# root. Root falls back to a user namespace where a plain mount namespace is
+# refused. Otherwise the command's own exit code comes through.
 #
 #   private-tmp.sh
 set -uo pipefail
@@ -30,6 +31,27 @@ expect 77 '^skipped: no private /tmp can be made here: unshare: unshare failed: 
     env PATH="$standins:$PATH" "$private_tmp" sh -c 'echo ran'
 
 expect 3 '^inside$' "$private_tmp" sh -c 'echo inside; exit 3'
+
+# Root refused a plain mount namespace (a container without the right to
+# mount, a chroot whose root is no mount point) takes a user namespace where
+# one is allowed; there no other user exists, so a user run skips.
+if [[ $(id -u) == 0 ]]; then
+    real_unshare=$(command -v unshare)
+    cat >"$standins/unshare" <<STANDIN
+#!/bin/bash
+[[ \$1 == --user ]] && exec "$real_unshare" "\$@"
+echo "unshare: cannot change root filesystem propagation: Invalid argument" >&2
+exit 1
+STANDIN
+    expect 0 '^0 1$' env PATH="$standins:$PATH" "$private_tmp" sh -c 'echo "$(id -u) $(wc -l </proc/self/uid_map)"'
+    expect 77 '^skipped: only root can run a test as another user, and here only a user namespace can be had$' \
+        env PATH="$standins:$PATH" "$private_tmp" --as-user sh -c 'echo ran'
+    # Where the user namespace is refused too, the reason tells what to do.
+    printf '#!/bin/sh\necho "unshare: cannot change root filesystem propagation: Invalid argument" >&2\nexit 1\n' \
+        >"$standins/unshare"
+    expect 77 'no private /tmp can be made here: .*propagation: Invalid argument \(the root folder is no mount point: bind' \
+        env PATH="$standins:$PATH" "$private_tmp" sh -c 'echo ran'
+fi
 # A user run needs root; a normal user's would run as root of a user namespace.
 if [[ $(id -u) == 0 ]]; then
     # nobody starts a copy, since the tree may lie where nobody cannot enter.

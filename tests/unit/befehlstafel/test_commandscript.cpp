@@ -156,10 +156,9 @@ void TestCommandScript::marker_data()
                                        << true << QByteArray("nl");
     // The script is plain text: a code with a byte that is not printable
     // ASCII makes its line one without a marker; an earlier marker stays.
-    QTest::newRow("NUL") << QByteArray("\0Spr\0ache=de\n\0 Sprache=\0\xff\n", 29) << false
-                         << QByteArray();
+    QTest::newRow("NUL") << "\0Spr\0ache=de\n\0 Sprache=\0\xff\n"_ba << false << QByteArray();
     QTest::newRow("NUL after a good marker")
-        << QByteArray("Sprache=nl\nSprache=\0\0\n", 23) << true << QByteArray("nl");
+        << "Sprache=nl\nSprache=\0\0\n"_ba << true << QByteArray("nl");
     QTest::newRow("control byte second")
         << QByteArray("Sprache=de\nSprache=n\x01\n") << true << QByteArray("de");
     QTest::newRow("DEL") << QByteArray("Sprache=\x7f\x7f") << false << QByteArray();

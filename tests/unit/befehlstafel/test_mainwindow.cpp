@@ -356,6 +356,10 @@ private Q_SLOTS:
         form->SpeedButtonEnglisch->click();
         QCOMPARE(yes(), u"&Yes/&No"_s);
         QCOMPARE(fake.shown, QStringList());
+        // Each switch writes the script anew and starts its permission step
+        // in the background; all three have to be done before the next test
+        // reads the stand-in's log.
+        QTRY_COMPARE(konsole.calls().size(), 3);
     }
 
     // The launch waits until the terminal has ended. A button pressed

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -232,7 +233,7 @@ void TestDialogs::endProgramFlushesAndSkipsExitHandlers()
     QVERIFY(child >= 0);
     if (child == 0) {
         ::dup2(pipeFds[1], STDOUT_FILENO);
-        std::atexit([] { ::write(STDOUT_FILENO, "atexit", 6); });
+        std::atexit([] { std::ignore = ::write(STDOUT_FILENO, "atexit", 6); });
         std::printf("pending"); // stays in the buffer: stdout is a pipe
         Befta::dialogs().endProgram();
     }

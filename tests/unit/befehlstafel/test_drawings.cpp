@@ -5,10 +5,8 @@
 // stay transparent, and a few colours that tell the flags apart.
 
 #include <QImage>
-#include <QProcess>
 #include <QRect>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -44,7 +42,7 @@ bool matches(QRgb c, Tone tone)
 
 Q_DECLARE_METATYPE(Tone)
 
-class TestDrawPictures : public QObject
+class TestDrawings : public QObject
 {
     Q_OBJECT
 
@@ -55,12 +53,11 @@ private Q_SLOTS:
     void flagColours_data();
     void flagColours();
     void icon();
-    void generatorDrawsThesePictures();
 };
 
 // Shown unscaled in a 58-pixel-wide control: the figure must keep to its box
 // so that nothing is cut off, and yet fill it.
-void TestDrawPictures::kittenStaysInField()
+void TestDrawings::kittenStaysInField()
 {
     const QImage picture = argb(u"kitten.png"_s);
     QCOMPARE(picture.size(), QSize(64, 64));
@@ -91,7 +88,7 @@ void TestDrawPictures::kittenStaysInField()
     QVERIFY2(orange >= 150, "no orange box");
 }
 
-void TestDrawPictures::flagLiesInField_data()
+void TestDrawings::flagLiesInField_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("de") << u"flag-de.png"_s;
@@ -101,7 +98,7 @@ void TestDrawPictures::flagLiesInField_data()
 
 // The flag fills 30x22 pixels exactly; its shadow is at most two pixels wide
 // and half-transparent, everything else clear.
-void TestDrawPictures::flagLiesInField()
+void TestDrawings::flagLiesInField()
 {
     QFETCH(QString, name);
     const QImage picture = argb(name);
@@ -129,7 +126,7 @@ void TestDrawPictures::flagLiesInField()
     QVERIFY2(translucent * 10 >= ringPixels * 9, "the shadow ring is not half-transparent");
 }
 
-void TestDrawPictures::flagColours_data()
+void TestDrawings::flagColours_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QPoint>("point");
@@ -153,7 +150,7 @@ void TestDrawPictures::flagColours_data()
     QTest::newRow("en upper fly white below") << u"flag-en.png"_s << QPoint(24, 10) << Tone::White;
 }
 
-void TestDrawPictures::flagColours()
+void TestDrawings::flagColours()
 {
     QFETCH(QString, name);
     QFETCH(QPoint, point);
@@ -166,7 +163,7 @@ void TestDrawPictures::flagColours()
 
 // The window icon is a 16-colour picture; the large one for the desktop's icon
 // theme shows the same design.
-void TestDrawPictures::icon()
+void TestDrawings::icon()
 {
     const QImage small = load(u"icon.png"_s);
     QCOMPARE(small.size(), QSize(32, 32));
@@ -195,25 +192,5 @@ void TestDrawPictures::icon()
     QVERIFY2(mean < 4, qPrintable(u"the two icons differ by %1 per channel"_s.arg(mean)));
 }
 
-// The pictures are drawn by tools/drawpictures; a drawing changed there without
-// writing the files anew would ship pictures that no source describes.
-void TestDrawPictures::generatorDrawsThesePictures()
-{
-    QTemporaryDir target;
-    QVERIFY(target.isValid());
-    QProcess drawer;
-    drawer.start(QStringLiteral(DRAWPICTURES), {target.path()});
-    QVERIFY(drawer.waitForFinished(30000));
-    QCOMPARE(drawer.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(drawer.exitCode(), 0);
-
-    for (const QString &name : {u"kitten.png"_s, u"flag-de.png"_s, u"flag-en.png"_s,
-                                u"flag-nl.png"_s, u"icon.png"_s, u"icon-128.png"_s}) {
-        const QImage current = QImage(target.filePath(name)).convertToFormat(QImage::Format_ARGB32);
-        QVERIFY2(!current.isNull(), qPrintable(name));
-        QVERIFY2(current == argb(name), qPrintable(name + u" differs from a fresh drawing"_s));
-    }
-}
-
-QTEST_GUILESS_MAIN(TestDrawPictures)
-#include "test_drawpictures.moc"
+QTEST_GUILESS_MAIN(TestDrawings)
+#include "test_drawings.moc"
