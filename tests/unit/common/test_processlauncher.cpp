@@ -6,6 +6,7 @@
 #include "privatefolder.h"
 #include "privilege.h"
 #include "processlauncher.h"
+#include "seccomp.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,11 +21,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <string>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -123,14 +120,6 @@ private:
     struct sigaction m_pipe;
 };
 
-#if defined(__x86_64__)
-constexpr unsigned kAuditArch = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-constexpr unsigned kAuditArch = AUDIT_ARCH_AARCH64;
-#else
-constexpr unsigned kAuditArch = 0;
-#endif
-
 int highestOpenDescriptor()
 {
     int highest = -1;
@@ -153,12 +142,12 @@ int highestOpenDescriptor()
 bool refuseCloseRange()
 {
     const int highest = highestOpenDescriptor();
-    if (kAuditArch == 0 || highest < 0)
+    if (Seccomp::AuditArch == 0 || highest < 0)
         return false;
     constexpr auto arg0 = static_cast<unsigned>(offsetof(seccomp_data, args[0]));
     sock_filter code[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, Seccomp::AuditArch, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_close_range, 0, 1),
@@ -171,9 +160,7 @@ bool refuseCloseRange()
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
-    const sock_fprog program{static_cast<unsigned short>(std::size(code)), code};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
-           && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+    return Seccomp::install(code);
 }
 
 } // namespace
