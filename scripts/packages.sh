@@ -1,3 +1,6 @@
+# shellcheck shell=bash
+# The lists are read by the scripts that source this file:
+# shellcheck disable=SC2034
 # SPDX-FileCopyrightText: 2026 The Befehlstafel authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 
@@ -39,8 +42,9 @@ BEFTA_TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick util-linux procp
 # PiSi recipe.
 BEFTA_PACKAGING_PACKAGES=(git build-essential debhelper dpkg-dev lintian libxml2-utils python3)
 
-# To check the sources (scripts/lint): the formatter, clang-tidy and reuse.
-BEFTA_LINT_PACKAGES=(clang-format clang-tidy reuse git)
+# To check the sources (scripts/lint): the formatter, clang-tidy, reuse and
+# the shell linter.
+BEFTA_LINT_PACKAGES=(clang-format clang-tidy reuse shellcheck git)
 
 # The benchmarks (scripts/bench-startup, scripts/bench-click) besides the
 # build: a virtual X server, window search, namespaces, and the X client
@@ -120,7 +124,7 @@ befta_package_facts() {
     build-essential) probe='command make' ;;
     # Debian's package tools: off Debian only scripts/deb would use them, and
     # it says that it needs Debian; the tests that use them skip themselves.
-    debhelper | dpkg-dev | lintian) probe=debian-only ;;
+    debhelper | dpkg-dev | lintian) probe='debian-only' ;;
     libxml2-utils) probe='command xmllint' ;;
     python3) probe='command python3' ;;
     clang-format) probe='command clang-format' ;;

@@ -17,7 +17,7 @@
 set -uo pipefail
 source_dir=$1 work=$2
 here=$(cd "${BASH_SOURCE[0]%/*}" && pwd)
-fail() { echo "FAIL: $*"; exit 1; }
+source "$here/../support/failures.sh"
 
 command -v debootstrap >/dev/null || { echo "skipped: debootstrap is missing (Debian package debootstrap)"; exit 77; }
 [[ $("$here/../private-tmp" --machine-uid) == 0 ]] || { echo "skipped: debootstrap and chroot need root"; exit 77; }
@@ -58,27 +58,27 @@ if [[ ! -f $root/.befta-stamp || $(cat "$root/.befta-stamp") != "$stamp" ]]; the
     rm -rf "$root"
     echo "debootstrap $release from $mirror into $root"
     debootstrap --variant=buildd "$release" "$root" "$mirror" >"$work/debootstrap.log" 2>&1 \
-        || fail "debootstrap failed; the end of $work/debootstrap.log:"$'\n'"$(tail -n 20 "$work/debootstrap.log")"
+        || die "debootstrap failed; the end of $work/debootstrap.log:"$'\n'"$(tail -n 20 "$work/debootstrap.log")"
     cp /etc/resolv.conf "$root/etc/resolv.conf"
     mount -t proc proc "$root/proc"
     # shellcheck disable=SC2086 # the words of Build-Depends, as apt reads them
     chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
         sh -c 'apt-get update && apt-get satisfy -y --no-install-recommends "$1"' sh "$build_depends" \
-        >"$work/apt.log" 2>&1 || fail "installing the build dependencies failed:"$'\n'"$(tail -n 20 "$work/apt.log")"
+        >"$work/apt.log" 2>&1 || die "installing the build dependencies failed:"$'\n'"$(tail -n 20 "$work/apt.log")"
     umount "$root/proc"
-    chroot "$root" useradd --create-home --shell /bin/bash builder || fail "useradd in the root failed"
+    chroot "$root" useradd --create-home --shell /bin/bash builder || die "useradd in the root failed"
     echo "$stamp" >"$root/.befta-stamp"
 fi
 
 # --- The build, as a normal user -------------------------------------------------------
-tarball=$("$source_dir/scripts/dist" "$work/dist" 2>/dev/null) || fail "scripts/dist failed"
+tarball=$("$source_dir/scripts/dist" "$work/dist" 2>/dev/null) || die "scripts/dist failed"
 tarball=${tarball%%$'\n'*}
 name=$(basename "$tarball" .tar.gz)
 home=$root/home/builder
-rm -rf "${home:?}"/* && tar -xzf "$tarball" -C "$home" || fail "the tarball does not unpack"
+rm -rf "${home:?}"/* && tar -xzf "$tarball" -C "$home" || die "the tarball does not unpack"
 cp -r "$home/$name/packaging/debian" "$home/$name/debian"
 chroot "$root" chown -R builder:builder /home/builder
-mount -t proc proc "$root/proc" || fail "cannot mount /proc in the root"
+mount -t proc proc "$root/proc" || die "cannot mount /proc in the root"
 # as_builder COMMAND...: runs COMMAND in the source tree in the root, as the
 # normal user, with nothing of this test's environment.
 as_builder() {
@@ -89,9 +89,9 @@ as_builder() {
 as_builder dpkg-buildpackage -us -uc -b >"$work/build.log" 2>&1
 status=$?
 log=$(cat "$work/build.log")
-((status == 0)) || fail "dpkg-buildpackage failed; the end of $work/build.log:"$'\n'"$(tail -n 40 <<<"$log")"
+((status == 0)) || die "dpkg-buildpackage failed; the end of $work/build.log:"$'\n'"$(tail -n 40 <<<"$log")"
 debs=("$home"/befehlstafel_*.deb)
-[[ -f ${debs[0]} ]] || fail "dpkg-buildpackage made no .deb"
+[[ -f ${debs[0]} ]] || die "dpkg-buildpackage made no .deb"
 
 # The tests that need no private /tmp (run through tests/test-env) ran and
 # passed; the others skipped, saying why.
@@ -101,16 +101,16 @@ plain=$(as_builder ctest --test-dir "$obj" -L unit -N -V |
 passed=$(sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \(unit_[a-z_]*\) \.* *Passed .*/\1/p' <<<"$log" | sort)
 skipped=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: unit_[a-z_]+ \.+\*+Skipped' <<<"$log")
 [[ -n $plain && $passed == "$plain" ]] \
-    || fail "in the root, these passed: ${passed//$'\n'/ }; these need no private /tmp: ${plain//$'\n'/ }"
-grep -q '^100% tests passed' <<<"$log" || fail "the unit tests did not all pass or skip:"$'\n'"$log"
+    || die "in the root, these passed: ${passed//$'\n'/ }; these need no private /tmp: ${plain//$'\n'/ }"
+grep -q '^100% tests passed' <<<"$log" || die "the unit tests did not all pass or skip:"$'\n'"$log"
 echo "in the root as a normal user: $(wc -w <<<"$passed") unit tests passed, $skipped skipped"
 
 # All skipped: the tests that need a private /tmp alone fail the run.
 out=$(as_builder tests/run-ctest --test-dir "$obj" -L unit -E "^(${plain//$'\n'/|})\$" 2>&1)
 status=$?
-((status != 0)) || fail "a run in which every test skipped passed:"$'\n'"$out"
-grep -qE '^FAIL: all [0-9]+ tests skipped' <<<"$out" || fail "run-ctest did not say that all tests skipped:"$'\n'"$out"
+((status != 0)) || die "a run in which every test skipped passed:"$'\n'"$out"
+grep -qE '^FAIL: all [0-9]+ tests skipped' <<<"$out" || die "run-ctest did not say that all tests skipped:"$'\n'"$out"
 grep -q 'skipped: no private /tmp can be made here: unshare' <<<"$out" \
-    || fail "the skipped tests did not say why:"$'\n'"$out"
+    || die "the skipped tests did not say why:"$'\n'"$out"
 umount "$root/proc"
 echo "packaging_chroot: all checks passed"

@@ -30,11 +30,11 @@ sandbox "$@"
 rm -rf "$out" && mkdir -p /tmp/build-tmp
 mount -t tmpfs -o size=2g befta-build-tmp /tmp/build-tmp
 TMPDIR=/tmp/build-tmp PATH=/usr/sbin:/usr/bin:/sbin:/bin "$source_dir/scripts/deb" "$out" >"$out.log" 2>&1 \
-    || fail "scripts/deb failed; the end of $out.log:"$'\n'"$(tail -n 40 "$out.log")"
+    || die "scripts/deb failed; the end of $out.log:"$'\n'"$(tail -n 40 "$out.log")"
 umount /tmp/build-tmp
 debs=("$out"/befehlstafel_*.deb)
 deb=${debs[0]}
-[[ ${#debs[@]} == 1 && -f $deb ]] || fail "expected one befehlstafel_*.deb in $out: ${debs[*]}"
+[[ ${#debs[@]} == 1 && -f $deb ]] || die "expected one befehlstafel_*.deb in $out: ${debs[*]}"
 tree=$(echo "$out"/befehlstafel-*/)
 tree=${tree%/}
 
@@ -46,7 +46,7 @@ dpkg-deb -e "$deb" /tmp/control
 # Everything "cmake --install" put into the package tree (its install
 # manifest), man pages compressed, plus Debian's own files and the upstream changelog; nothing else.
 manifests=("$tree"/obj-*/install_manifest.txt)
-[[ -f ${manifests[0]} ]] || fail "the package build left no install manifest"
+[[ -f ${manifests[0]} ]] || die "the package build left no install manifest"
 # (The manifest's last line has no line end.)
 expected=$( ({ cat "${manifests[0]}"; echo; } | grep -v '^$' \
                  | sed -e "s|^$tree/debian/befehlstafel||" -e 's|^\(/usr/share/man/.*\)$|\1.gz|'
@@ -55,7 +55,7 @@ expected=$( ({ cat "${manifests[0]}"; echo; } | grep -v '^$' \
                  /usr/share/doc/befehlstafel/copyright /usr/share/lintian/overrides/befehlstafel) \
            | LC_ALL=C sort)
 got=$(cd "$root" && find . ! -type d -printf '/%P\n' | LC_ALL=C sort)
-[[ $got == "$expected" ]] || fail "the package's files differ from the install manifest:"$'\n'"$(diff <(echo "$expected") <(echo "$got"))"
+[[ $got == "$expected" ]] || die "the package's files differ from the install manifest:"$'\n'"$(diff <(echo "$expected") <(echo "$got"))"
 
 # What the package must ship, by kind.
 programs=/usr/libexec/befehlstafel
@@ -64,25 +64,26 @@ executables=(/usr/bin/befehlstafel /usr/bin/rootschleuse "$programs/Befehlstafel
 adapter=$programs/kdesu/kdesu
 executables+=("$adapter")
 for f in "${executables[@]}"; do
-    [[ -f $root$f && -x $root$f ]] || fail "$f is not an executable file in the package"
+    [[ -f $root$f && -x $root$f ]] || die "$f is not an executable file in the package"
 done
 shopt -s nullglob
 for kind in 'usr/share/applications/*.desktop 2' 'usr/share/icons/hicolor/*/apps/*.png 2' \
             'usr/share/metainfo/*.metainfo.xml 1' 'usr/share/man/man1/*.1.gz 2'; do
     read -r pattern count <<<"$kind"
+    # shellcheck disable=SC2206 # the pattern is a glob by intent
     files=("$root"/$pattern)
-    [[ ${#files[@]} == "$count" ]] || fail "expected $count files /$pattern, found ${#files[@]}"
+    [[ ${#files[@]} == "$count" ]] || die "expected $count files /$pattern, found ${#files[@]}"
 done
 shopt -u nullglob
-[[ -d $root/usr/lib/kde4/libexec ]] || fail "the package lacks the folder of kdesu's KDE 4 path"
+[[ -d $root/usr/lib/kde4/libexec ]] || die "the package lacks the folder of kdesu's KDE 4 path"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 for dep in 'bash (>= ' 'sudo' 'konsole | xterm | x-terminal-emulator' 'libqt6widgets6'; do
-    [[ ", $depends," == *", $dep"* ]] || fail "Depends lacks '$dep': $depends"
+    [[ ", $depends," == *", $dep"* ]] || die "Depends lacks '$dep': $depends"
 done
 [[ $(field Recommends) == 'kde-cli-tools | pkexec, qt6-wayland, qt6-translations-l10n, dbus-daemon' ]] ||
-    fail "Recommends is '$(field Recommends)'"
+    die "Recommends is '$(field Recommends)'"
 
 # --- kdesu at its KDE 4 path -----------------------------------------------------
 link=/usr/lib/kde4/libexec/kdesu
@@ -95,7 +96,7 @@ maintainer() {
     mkdir -p "$dir/var/lib/dpkg/alternatives" "$dir/etc/alternatives" "$dir/var/log"
     DPKG_ROOT=$dir DPKG_MAINTSCRIPT_PACKAGE=befehlstafel DPKG_MAINTSCRIPT_NAME=$script \
         sh -e "/tmp/control/$script" "$@" >>/tmp/maintainer.log 2>&1 \
-        || fail "$script $* failed:"$'\n'"$(cat /tmp/maintainer.log)"
+        || die "$script $* failed:"$'\n'"$(cat /tmp/maintainer.log)"
 }
 # Each case in a copy of the unpacked package: what lies at the path first,
 # and what must lie there after postinst and after prerm remove ("ours": the
@@ -117,18 +118,18 @@ kdesu_case() {
         case $1 in
         ours)
             first=$(readlink "$dir$link") && second=$(readlink "$dir$first") \
-                || fail "$name: no link at $link"
+                || die "$name: no link at $link"
             [[ $first == /etc/alternatives/* && $second == "$adapter" ]] \
-                || fail "$name: $link leads to $first and $second, not to $adapter" ;;
-        none) [[ ! -e $dir$link && ! -L $dir$link ]] || fail "$name: prerm remove left $link" ;;
-        kept) [[ $(entry) == "$before" ]] || fail "$name: $link changed from '$before' to '$(entry)'" ;;
+                || die "$name: $link leads to $first and $second, not to $adapter" ;;
+        none) [[ ! -e $dir$link && ! -L $dir$link ]] || die "$name: prerm remove left $link" ;;
+        kept) [[ $(entry) == "$before" ]] || die "$name: $link changed from '$before' to '$(entry)'" ;;
         esac
     }
     before=$(entry)
     maintainer "$dir" postinst configure
     if [[ $plant != free && $plant != later ]]; then
         grep -q "befehlstafel: $link is left as it is" /tmp/maintainer.log \
-            || fail "$name: postinst did not say that it left $link"
+            || die "$name: postinst did not say that it left $link"
     fi
     if [[ $plant == later ]]; then
         rm "$dir$link" && ln -s /usr/local/libexec/befehlstafel/kdesu/kdesu "$dir$link"
@@ -172,9 +173,9 @@ unset LC_ALL LC_MESSAGES
 start_as_user "$root/usr/bin/befehlstafel"
 app=$BEFTA_STARTED
 win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
-cmp -s "/proc/$app/exe" "$root$programs/Befehlstafel" || fail "the running program is not the package's Befehlstafel"
+cmp -s "/proc/$app/exe" "$root$programs/Befehlstafel" || die "the running program is not the package's Befehlstafel"
 script_mode() { [[ $(stat -c %a /tmp/PiSi-Skript.sh 2>/dev/null) == 755 ]]; }
-wait_until 30 script_mode || fail "/tmp/PiSi-Skript.sh did not become executable"
+wait_until 30 script_mode || die "/tmp/PiSi-Skript.sh did not become executable"
 click_control "$win" BitBtnLI
 wait_record pisi li
 expect_log konsole '--separate --noclose --workdir PRIVATE -e /tmp/./PiSi-Skript.sh 0 li'

@@ -27,11 +27,11 @@ work=$(mktemp -d /tmp/befta-pisi.XXXXXX) || exit 1
 source "${BASH_SOURCE[0]%/*}/../support/failures.sh"
 
 "$source/scripts/dist" "$work/dist" >"$work/dist.log" 2>&1 \
-    || { cat "$work/dist.log"; echo "FAIL: scripts/dist"; exit 1; }
+    || { cat "$work/dist.log"; die "scripts/dist"; }
 version=$(sed -n 's/^project(Befehlstafel VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
 tarball=$work/dist/befehlstafel-$version.tar.gz
 recipe=$work/dist/pisi/pspec.xml
-[[ -f $tarball && -f $recipe ]] || { ls -R "$work/dist"; echo "FAIL: scripts/dist made no tarball or recipe"; exit 1; }
+[[ -f $tarball && -f $recipe ]] || { ls -R "$work/dist"; die "scripts/dist made no tarball or recipe"; }
 
 # The tarball holds the tree under one folder named after the release.
 listing=$(tar -tzf "$tarball") || fail "the tarball cannot be read"

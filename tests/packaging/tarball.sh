@@ -11,6 +11,7 @@
 set -uo pipefail
 source_dir=$1 work=$2
 here=$(cd "${BASH_SOURCE[0]%/*}" && pwd)
+source "$here/../support/failures.sh"
 [[ ${BEFTA_PRIVATE_TMP_DONE-} == 1 ]] \
     || BEFTA_PRIVATE_TMP_DONE=1 exec "$here/../private-tmp" /bin/bash "$0" "$@"
 
@@ -24,17 +25,17 @@ mkdir -p /tmp/build-tmp && mount -t tmpfs -o size=2g befta-build-tmp /tmp/build-
 export LC_ALL=C.UTF-8 PATH=/usr/bin:/bin HOME=/tmp TMPDIR=/tmp/build-tmp
 
 rm -rf "$work" && mkdir -p "$work/empty" || exit 1
-tarball=$("$source_dir/scripts/dist" "$work/dist") || { echo "FAIL: scripts/dist"; exit 1; }
+tarball=$("$source_dir/scripts/dist" "$work/dist") || die "scripts/dist"
 tarball=${tarball%%$'\n'*} # the first line names it
-tar -xzf "$tarball" -C "$work/empty" || { echo "FAIL: the tarball does not unpack"; exit 1; }
+tar -xzf "$tarball" -C "$work/empty" || die "the tarball does not unpack"
 unpacked=$work/empty/$(basename "$tarball" .tar.gz)
-[[ -f $unpacked/CMakeLists.txt ]] || { echo "FAIL: the tarball has no $(basename "$unpacked")/CMakeLists.txt"; exit 1; }
+[[ -f $unpacked/CMakeLists.txt ]] || die "the tarball has no $(basename "$unpacked")/CMakeLists.txt"
 
 cmake -S "$unpacked" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
-    >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; echo "FAIL: configuring the unpacked tarball"; exit 1; }
+    >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; die "configuring the unpacked tarball"; }
 cmake --build "$work/build" -j"$(nproc)" >"$work/build.log" 2>&1 \
-    || { tail -n 60 "$work/build.log"; echo "FAIL: building the unpacked tarball"; exit 1; }
+    || { tail -n 60 "$work/build.log"; die "building the unpacked tarball"; }
 ctest --test-dir "$work/build" -L unit --no-tests=error -j"$(nproc)" --output-on-failure \
-    || { echo "FAIL: the unit tests of the unpacked tarball"; exit 1; }
+    || die "the unit tests of the unpacked tarball"
 rm -rf "$work"
 echo "packaging_tarball: the tarball builds and passes its unit tests"

@@ -29,14 +29,14 @@ start_once() {
     app=$BEFTA_STARTED
     win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
     [[ $(sed -n 2p /tmp/PiSi-Skript.sh) == *"Sprache=$language" ]] ||
-        fail "$name: the script holds $(sed -n 2p /tmp/PiSi-Skript.sh), not $language"
+        die "$name: the script holds $(sed -n 2p /tmp/PiSi-Skript.sh), not $language"
     screenshot "$(artifact "odd-locale-$name.png")" "$win"
     click_control "$win" BitBtnLI
     wait_record pisi li
     close_window "$win"
-    wait_until 30 befta_gone "$app" || fail "$name: Befehlstafel did not end when its window was closed"
+    wait_until 30 befta_gone "$app" || die "$name: Befehlstafel did not end when its window was closed"
     wait "$app" || status=$?
-    [[ $status == 0 ]] || fail "$name: Befehlstafel ended with status $status"
+    [[ $status == 0 ]] || die "$name: Befehlstafel ended with status $status"
     echo "$name: came up in $language, ran a command, ended with 0"
 }
 

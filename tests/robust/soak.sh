@@ -42,7 +42,7 @@ languages=(en nl de)
 commands=(BitBtnLR BitBtnUR BitBtnSR BitBtnInfo BitBtnIT BitBtnREINSTALL BitBtnClean BitBtnLU
     BitBtnUP BitBtnLI BitBtnCHECK BitBtnHilfe)
 switches=0 command_runs=0
-wait_until_fast 30 permission_steps 1 || fail "the first permission step did not run"
+wait_until_fast 30 permission_steps 1 || die "the first permission step did not run"
 
 # rounds N: N times a switch to the next language, then the next command;
 # the switch is done when its permission step has started, the command when
@@ -52,15 +52,15 @@ rounds() {
     for ((i = 0; i < $1; i++)); do
         click_now "${flag_buttons[switches % 3]}"
         switches=$((switches + 1))
-        wait_until_fast 30 permission_steps $((switches + 1)) || fail "switch $switches started no permission step"
-        marker "${languages[(switches - 1) % 3]}" || fail "switch $switches wrote $(sed -n 2p /tmp/PiSi-Skript.sh)"
+        wait_until_fast 30 permission_steps $((switches + 1)) || die "switch $switches started no permission step"
+        marker "${languages[(switches - 1) % 3]}" || die "switch $switches wrote $(sed -n 2p /tmp/PiSi-Skript.sh)"
         click_now "${commands[command_runs % ${#commands[@]}]}"
         command_runs=$((command_runs + 1))
-        wait_until_fast 30 script_runs "$command_runs" || fail "command $command_runs did not run to its end"
+        wait_until_fast 30 script_runs "$command_runs" || die "command $command_runs did not run to its end"
         # The window takes input again once its wait has reaped the terminal
         # and dropped what was queued meanwhile; a click before that is
         # dropped too, which a loaded machine showed.
-        wait_until_fast 30 no_child || fail "the terminal of command $command_runs did not end"
+        wait_until_fast 30 no_child || die "the terminal of command $command_runs did not end"
         sleep 0.05
     done
 }
@@ -94,20 +94,20 @@ echo "descriptors: $fd_start before, $fd_end after"
 echo "resident memory: $rss_start KiB before, $rss_middle KiB after 100 rounds, $rss_end KiB after 200"
 echo "children: [$(child_pids)], zombies: [$(zombies)]"
 
-[[ -z $(child_pids) ]] || fail "children left: $(child_pids)"
-[[ -z $(zombies) ]] || fail "zombies left: $(zombies)"
-((fd_end <= fd_start)) || fail "descriptors grew from $fd_start to $fd_end: $(ls -l "/proc/$app/fd")"
+[[ -z $(child_pids) ]] || die "children left: $(child_pids)"
+[[ -z $(zombies) ]] || die "zombies left: $(zombies)"
+((fd_end <= fd_start)) || die "descriptors grew from $fd_start to $fd_end: $(ls -l "/proc/$app/fd")"
 # A leak grows with every round; noise does not grow from the first hundred
 # rounds to the second.
 ((rss_end - rss_middle < 1024)) ||
-    fail "resident memory grew by $((rss_end - rss_middle)) KiB over the last 100 rounds"
+    die "resident memory grew by $((rss_end - rss_middle)) KiB over the last 100 rounds"
 
 # Every run did what it should and ran nothing but the stand-ins.
 # (lu refreshes the repositories first, so pisi runs twice for it.)
 pisi_runs=$((command_runs + $(count_lines konsole.log '^--noclose -e /tmp/\./PiSi-Skript\.sh 0 lu$')))
-[[ $(count_lines pisi.log .) == "$pisi_runs" ]] || fail "pisi ran $(count_lines pisi.log .) times, not $pisi_runs"
+[[ $(count_lines pisi.log .) == "$pisi_runs" ]] || die "pisi ran $(count_lines pisi.log .) times, not $pisi_runs"
 [[ -z $(grep -v -e '^Start PiSi-Skript - Bitte haben Sie etwas Geduld!$' -e '^Ende PiSi-Skript   ><>$' \
-    "$BEFTA_LOG/terminal.out") ]] || fail "the script printed more than its own lines: $(sort -u "$BEFTA_LOG/terminal.out")"
+    "$BEFTA_LOG/terminal.out") ]] || die "the script printed more than its own lines: $(sort -u "$BEFTA_LOG/terminal.out")"
 
 close_window "$win"
 expect_ended "$app" Befehlstafel

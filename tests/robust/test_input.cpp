@@ -6,6 +6,7 @@
 // try to run something through the command script.
 #include "commandscript.h"
 #include "fakedialogs.h"
+#include "filereading.h"
 #include "helptexts.h"
 #include "helpwindow.h"
 #include "mainwindow.h"
@@ -35,12 +36,6 @@ constexpr char Path[] = "/tmp/PiSi-Skript.sh";
 constexpr char StandInDir[] = "/tmp/standins";
 constexpr char Terminal[] = "/tmp/standins/terminal.out";
 constexpr char Danger[] = "/tmp/pwned";
-
-QByteArray fileContent(const char *path)
-{
-    QFile file(QString::fromLatin1(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 void writeTo(const char *path, const QByteArray &content)
 {
@@ -229,7 +224,7 @@ private Q_SLOTS:
         QCOMPARE(::link(big, Path), 0);
         const Measurement start = measure([this] { startProgram(); });
         QCOMPARE(m_form->state.Sprache, "nl"s);
-        QCOMPARE(fileContent(Path), bytes(Befehlstafel::Befehlsskript::text("nl")));
+        QCOMPARE(FileReading::content(Path), bytes(Befehlstafel::Befehlsskript::text("nl")));
 
         ::unlink(Path);
         QCOMPARE(::link(big, Path), 0);
@@ -287,7 +282,8 @@ private Q_SLOTS:
         writeTo(Path, content);
         startProgram();
         QCOMPARE(bytes(m_form->state.Sprache), code);
-        QCOMPARE(fileContent(Path), bytes(Befehlstafel::Befehlsskript::text(code.toStdString())));
+        QCOMPARE(FileReading::content(Path),
+                 bytes(Befehlstafel::Befehlsskript::text(code.toStdString())));
 
         writeTo(Path, content);
         const QStringList before = shownHelp();
@@ -337,7 +333,7 @@ private Q_SLOTS:
 
         startProgram();
         QCOMPARE(bytes(m_form->state.Sprache), language);
-        QCOMPARE(fileContent(Path),
+        QCOMPARE(FileReading::content(Path),
                  bytes(Befehlstafel::Befehlsskript::text(language.toStdString())));
         struct stat s = {};
         QCOMPARE(::stat(Path, &s), 0);
@@ -426,7 +422,7 @@ private Q_SLOTS:
         QCOMPARE(m_touch->calls(), QList<QStringList>{});
         QVERIFY(!QFile::exists(QString::fromLatin1(Danger)));
         // Only the script's own lines: no command of another name was tried.
-        QCOMPARE(fileContent(Terminal),
+        QCOMPARE(FileReading::content(Terminal),
                  "Start PiSi-Skript - Bitte haben Sie etwas Geduld!\nEnde PiSi-Skript   ><>\n"_ba);
     }
 

@@ -116,7 +116,7 @@ private Q_SLOTS:
         QCOMPARE(::lstat(Befehlstafel::Befehlsskript::Path, &after), 0);
         QCOMPARE(after.st_ino, before.st_ino);
         QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
-        QCOMPARE(Tmp::fileContent(Befehlstafel::Befehlsskript::Path), dutch);
+        QCOMPARE(FileReading::content(Befehlstafel::Befehlsskript::Path), dutch);
         QCOMPARE(konsole.calls(), QByteArrayList());
     }
 };

@@ -11,6 +11,7 @@
 #include "fakedialogs.h"
 #include "filereading.h"
 #include "privilege.h"
+#include "standin.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -25,7 +26,6 @@
 #include <tuple>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -36,9 +36,8 @@ namespace Tmp {
 // What a link at the path points to; it must never change.
 inline constexpr char Victim[] = "/tmp/robust-opfer";
 inline constexpr char VictimContent[] = "precious\n";
-// The stand-in konsole and its log; any user may append to the log.
+// The stand-in konsole's folder.
 inline constexpr char ToolsDir[] = "/tmp/robust-bin";
-inline constexpr char KonsoleLog[] = "/tmp/robust-bin/konsole.log";
 inline constexpr uid_t Nobody = 65534;
 inline constexpr uid_t Stranger = 4242;
 
@@ -90,26 +89,11 @@ inline bool writeTo(const char *path, const QByteArray &content, mode_t mode)
     return ::close(fd) == 0 && ok;
 }
 
-inline QByteArray fileContent(const std::string &path)
-{
-    return FileReading::whole(path).value_or("<unreadable>");
-}
-
-// Runs ACTION in a child that has become UID; its result, NoSwitch when
-// the uid cannot be taken, -1 when the child crashed.
+// Runs ACTION as UID; its result, NoSwitch when the uid cannot be taken,
+// -1 when the child crashed.
 inline int asUser(uid_t uid, const std::function<int()> &action)
 {
-    const pid_t kind = ::fork();
-    if (kind == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(uid, uid, uid) != 0
-            || ::setresuid(uid, uid, uid) != 0)
-            ::_exit(NoSwitch);
-        ::_exit(action());
-    }
-    int status = 0;
-    if (kind < 0 || ::waitpid(kind, &status, 0) != kind || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+    return Privilege::asUser(uid, action, NoSwitch);
 }
 
 // Everything below /tmp but the script path itself and the stand-in's
@@ -143,7 +127,7 @@ inline QStringList listing(const char *path)
         QByteArray entry = QByteArray::number(s.st_mode, 8) + ' ' + QByteArray::number(s.st_uid)
                            + ' ' + QByteArray::number(s.st_ino) + ' ';
         if (S_ISREG(s.st_mode))
-            entry += fileContent(p);
+            entry += FileReading::content(p);
         else if (S_ISLNK(s.st_mode))
             entry += QByteArray::fromStdString(fs::read_symlink(p, error).string());
         result << QString::fromStdString(p) + u' '
@@ -161,7 +145,7 @@ inline QByteArray entry(const char *path)
         return "<none>";
     return QByteArray::number(s.st_mode, 8) + ' ' + QByteArray::number(s.st_uid) + ' '
            + QByteArray::number(s.st_ino) + ' '
-           + (S_ISREG(s.st_mode) ? fileContent(path) : QByteArray());
+           + (S_ISREG(s.st_mode) ? FileReading::content(path) : QByteArray());
 }
 
 // One thing that may be at the path before the program creates its script.
@@ -210,36 +194,21 @@ inline const std::vector<Attack> &attacks()
 }
 
 // A recording konsole first on PATH that runs nothing: the scripts must be
-// made executable without its chmod.
+// made executable without its chmod. Its calls, each as "$*" would show it.
 class KonsoleStandIn
 {
 public:
-    KonsoleStandIn()
-    {
-        m_path = qgetenv("PATH");
-        ::mkdir(ToolsDir, 0755);
-        const QByteArray script = QByteArray("#!/bin/sh\necho \"$*\" >> ") + KonsoleLog + "\n";
-        ::unlink("/tmp/robust-bin/konsole");
-        QVERIFY(writeTo("/tmp/robust-bin/konsole", script, 0755));
-        clear();
-        qputenv("PATH", QByteArray(ToolsDir) + ":/usr/bin:/bin");
-    }
-    ~KonsoleStandIn() { qputenv("PATH", m_path); }
-
-    void clear() const
-    {
-        ::unlink(KonsoleLog);
-        QVERIFY(writeTo(KonsoleLog, {}, 0666));
-    }
+    void clear() const { m_standIn.clear(); }
     QByteArrayList calls() const
     {
-        QByteArrayList lines = fileContent(KonsoleLog).split('\n');
-        lines.removeAll(QByteArray());
+        QByteArrayList lines;
+        for (const QStringList &call : m_standIn.calls())
+            lines << call.join(u' ').toUtf8();
         return lines;
     }
 
 private:
-    QByteArray m_path;
+    StandIn m_standIn{QStringLiteral("konsole"), {}, QString::fromLatin1(ToolsDir)};
 };
 
 // A second process of the same user that, while it lives, keeps swapping a
@@ -399,7 +368,7 @@ inline void attack(const Program &p)
     QCOMPARE(current.st_uid, ::geteuid());
     QCOMPARE(current.st_mode & 07777, mode_t(0755));
     QCOMPARE(current.st_nlink, nlink_t(1));
-    QCOMPARE(fileContent(p.path), p.content);
+    QCOMPARE(FileReading::content(p.path), p.content);
     QTRY_COMPARE(sorted(konsole.calls()), p.konsole);
 }
 
@@ -418,7 +387,7 @@ inline void swapping(const Program &p, int rounds)
             QStringList displayed;
             ++counter[p.formCreate(displayed)];
             struct stat s = {};
-            if (fileContent(Victim) != VictimContent || ::lstat(Victim, &s) != 0
+            if (FileReading::content(Victim) != VictimContent || ::lstat(Victim, &s) != 0
                 || (s.st_mode & 07777) != 0644)
                 firstVictim = i;
         }
@@ -427,10 +396,10 @@ inline void swapping(const Program &p, int rounds)
     for (auto it = counter.cbegin(); it != counter.cend(); ++it)
         report += QStringLiteral("%1: %2; ").arg(QLatin1StringView(name(it.key()))).arg(it.value());
     qInfo("%d runs during the swap: %s", rounds, qPrintable(report));
-    QVERIFY2(
-        firstVictim < 0,
-        qPrintable(QStringLiteral("run %1 changed the victim to: ").arg(firstVictim)
-                   + QString::fromLatin1(fileContent(Victim).left(80).toPercentEncoding(" "))));
+    QVERIFY2(firstVictim < 0,
+             qPrintable(QStringLiteral("run %1 changed the victim to: ").arg(firstVictim)
+                        + QString::fromLatin1(
+                            FileReading::content(Victim).left(80).toPercentEncoding(" "))));
     QCOMPARE(counter.value(Written) + counter.value(Message), rounds);
 }
 
@@ -553,7 +522,7 @@ inline void folderState(const Program &p)
         return;
     }
     QCOMPARE(name(outcome), name(Written));
-    QCOMPARE(fileContent(p.path), p.content);
+    QCOMPARE(FileReading::content(p.path), p.content);
     QTRY_COMPARE(sorted(konsole.calls()), p.konsole);
 }
 

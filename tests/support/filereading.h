@@ -29,4 +29,8 @@ inline std::optional<QByteArray> whole(const std::string &path)
     return content;
 }
 
+// What whole() reads, or Missing when the file cannot be opened.
+inline constexpr char Missing[] = "<missing>";
+inline QByteArray content(const std::string &path) { return whole(path).value_or(Missing); }
+
 } // namespace FileReading

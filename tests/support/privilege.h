@@ -4,6 +4,10 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
+
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace Privilege {
@@ -24,6 +28,24 @@ inline bool realRoot()
         if (inside == 0 && count > 0)
             return outside == 0 && count > 65534;
     return false;
+}
+
+// Runs ACTION in a child that has become UID (its group too, and no others)
+// and returns the action's result, the child's exit code; CANNOTSWITCH when
+// the uid cannot be taken, -1 when the child did not end by itself.
+inline int asUser(uid_t uid, const std::function<int()> &action, int cannotSwitch)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(uid, uid, uid) != 0
+            || ::setresuid(uid, uid, uid) != 0)
+            ::_exit(cannotSwitch);
+        ::_exit(action());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
 }
 
 } // namespace Privilege

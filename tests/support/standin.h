@@ -7,30 +7,44 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QProcess>
 #include <QStringList>
 #include <QtTest>
 
-// A recording stand-in for an outside program, put first on PATH: each call
-// appends its arguments to a log (fields split by 0x1F, calls by 0x1E, so
-// blanks and newlines in arguments survive), then runs BEHAVIOUR (sh code).
+#include <sys/stat.h>
+
+// A recording stand-in for an outside program, put first on PATH. It is the
+// shell tests' own (tests/system/standins/record.sh, copied beside it, as
+// the build tree may lie where another user cannot enter): each call
+// appends one record to LOG/NAME.log in its folder, then runs BEHAVIOUR
+// (bash code). With Recording::ByBehaviour the behaviour itself calls
+// `record NAME ...` where it wants the record, and may add records of its own.
 class StandIn
 {
 public:
+    enum class Recording { First, ByBehaviour };
+
     explicit StandIn(const QString &name, const QByteArray &behaviour = {},
-                     const QString &folder = QStringLiteral("/tmp/standins"))
+                     const QString &folder = QStringLiteral("/tmp/standins"),
+                     Recording recording = Recording::First)
         : m_folder(folder),
-          m_log(folder + u'/' + name + QStringLiteral(".log"))
+          m_logs(folder + QStringLiteral("/log")),
+          m_log(m_logs + u'/' + name + QStringLiteral(".log"))
     {
-        QDir().mkpath(folder);
+        QDir().mkpath(m_logs);
+        clear();
+        // Every user may write the records, as the programs may run as another.
+        QVERIFY(::chmod(m_logs.toLocal8Bit().constData(), 01777) == 0);
+        const QString recorder = folder + QStringLiteral("/record.sh");
+        if (!QFile::exists(recorder))
+            QVERIFY(QFile::copy(QStringLiteral(BEFTA_RECORD_SH), recorder));
         QFile script(folder + u'/' + name);
         QVERIFY(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        // The record is made first and then appended in one write, so the
-        // records of calls that run at the same time (a background call and
-        // a script run) never interleave.
-        script.write(
-            "#!/bin/sh\nrecord=$(printf '%s' \"$0\"; for a; do printf '\\037%s' \"$a\"; done; "
-            "printf '\\036')\nprintf '%s' \"$record\" >> '"
-            + m_log.toUtf8() + "'\n" + behaviour + "\n");
+        script.write("#!/bin/bash\nBEFTA_LOG='" + m_logs.toUtf8() + "'\nsource '"
+                     + recorder.toUtf8() + "'\n"
+                     + (recording == Recording::First ? "record " + name.toUtf8() + " \"$@\"\n"
+                                                      : QByteArray())
+                     + behaviour + "\n");
         script.close();
         QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                       | QFileDevice::ExeOwner | QFileDevice::ExeGroup
@@ -40,23 +54,30 @@ public:
         qputenv("PATH", folder.toUtf8() + ':' + m_oldPath);
     }
     ~StandIn() { qputenv("PATH", m_oldPath); }
+    StandIn(const StandIn &) = delete;
+    StandIn &operator=(const StandIn &) = delete;
 
-    // The arguments of every call so far (without the program name).
+    // The arguments of every record so far. A record is a line of words
+    // quoted as printf %q does; bash reads them back, exactly.
     QList<QStringList> calls() const
     {
-        QFile log(m_log);
+        QProcess bash;
+        bash.start(QStringLiteral("/bin/bash"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("[[ -e $0 ]] || exit 0; while IFS= read -r line; do "
+                                   "eval \"words=($line)\"; printf '%s\\0' \"${#words[@]}\" "
+                                   "\"${words[@]}\"; done <\"$0\""),
+                    m_log});
+        if (!bash.waitForFinished())
+            return {};
+        const QList<QByteArray> fields = bash.readAllStandardOutput().split('\0');
         QList<QStringList> result;
-        if (!log.open(QIODevice::ReadOnly))
-            return result;
-        const QList<QByteArray> records = log.readAll().split('\x1e');
-        for (const QByteArray &record : records) {
-            if (record.isEmpty())
-                continue;
-            QStringList fields;
-            const QList<QByteArray> parts = record.split('\x1f');
-            for (qsizetype i = 1; i < parts.size(); ++i)
-                fields << QString::fromUtf8(parts[i]);
-            result << fields;
+        for (qsizetype i = 0; i + 1 < fields.size();) {
+            const qsizetype count = fields[i++].toLongLong();
+            QStringList call;
+            for (qsizetype k = 0; k < count && i < fields.size(); ++k)
+                call << QString::fromUtf8(fields[i++]);
+            result << call;
         }
         return result;
     }
@@ -65,6 +86,7 @@ public:
 
 private:
     QString m_folder;
+    QString m_logs;
     QString m_log;
     QByteArray m_oldPath;
 };

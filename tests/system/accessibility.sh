@@ -26,7 +26,7 @@ install -m 644 "$BEFTA_LIB_DIR/accessibility.py" /mnt/accessibility.py
 dir=/tmp/befta-a11y
 mkdir -p "$dir"
 start_as_user dbus-daemon --session --nofork --print-address=3 3>"$dir/address" 2>"$dir/dbus.log"
-wait_until 10 test -s "$dir/address" || fail "the session bus did not start: $(<"$dir/dbus.log")"
+wait_until 10 test -s "$dir/address" || die "the session bus did not start: $(<"$dir/dbus.log")"
 DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$dir/address")
 export DBUS_SESSION_BUS_ADDRESS
 start_as_user /usr/libexec/at-spi-bus-launcher --launch-immediately 2>"$dir/launcher.log"
@@ -34,12 +34,12 @@ a11y_bus_up() {
     run_as_user dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
         org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
 }
-wait_until 10 a11y_bus_up || fail "the accessibility bus did not start: $(<"$dir/launcher.log")"
+wait_until 10 a11y_bus_up || die "the accessibility bus did not start: $(<"$dir/launcher.log")"
 
 start_as_user env LANG=de_DE.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$PROGRAM_DIR/Befehlstafel"
 app=$BEFTA_STARTED
 win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
-run_as_user python3 /mnt/accessibility.py || fail "accessibility.py found a fault"
+run_as_user python3 /mnt/accessibility.py || die "accessibility.py found a fault"
 
 # Only the switches' permission steps ran: no prompt or question let a
 # command through.

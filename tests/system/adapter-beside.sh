@@ -51,7 +51,7 @@ script_mode() { [[ $(stat -c %a "$1" 2>/dev/null) == 755 ]]; }
 start_as_user "$PROGRAM_DIR/Befehlstafel"
 app=$BEFTA_STARTED
 win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
-wait_until 30 script_mode /tmp/PiSi-Skript.sh || fail "/tmp/PiSi-Skript.sh did not become executable"
+wait_until 30 script_mode /tmp/PiSi-Skript.sh || die "/tmp/PiSi-Skript.sh did not become executable"
 click_control "$win" BitBtnLI
 wait_record pisi li
 expect_log konsole '--separate --noclose --workdir PRIVATE -e /tmp/./PiSi-Skript.sh 0 li'
@@ -74,7 +74,7 @@ else
     wait_record kdesu "$(argv_line "sh /tmp/KDESU-PiSi-Skript.sh")"
 fi
 expect_ended "$rs" Rootschleuse
-script_mode /tmp/KDESU-PiSi-Skript.sh || fail "the start script did not become executable"
+script_mode /tmp/KDESU-PiSi-Skript.sh || die "the start script did not become executable"
 
 # Nothing but the one window call reached a terminal on PATH.
 expect_log konsole '--separate --noclose --workdir PRIVATE -e /tmp/./PiSi-Skript.sh 0 li'

@@ -36,7 +36,6 @@ mkdir "$t/alias" && ln -s "$a/konsole" "$t/alias/konsole"
 fake beside xterm && ln -s "$a/konsole" "$t/beside/konsole"
 export ADAPTER_CALLS=$t/calls ADAPTER_PIDS=$t/pids
 
-failures=0
 # check NAME PATH ARGS EXPECTED STATUS: runs "konsole ARGS" with PATH (both
 # given as shell words; EXPECTED too, empty when no terminal may be started)
 # and compares the terminal's record, the exit status, and that the adapter's
@@ -53,12 +52,10 @@ check() {
     want=$( ((${#expected[@]} == 0)) || argv_line "${expected[@]}")
     got=$(cat "$ADAPTER_CALLS" 2>/dev/null || true)
     if [[ $got != "$want" || $status != "$5" ]]; then
-        echo "FAIL $name: status $status (expected $5), started:"$'\n'"  ${got:-nothing}"$'\n'"expected:"$'\n'"  ${want:-nothing}"
-        sed 's/^/  stderr: /' "$t/stderr"
-        failures=$((failures + 1))
+        fail "$name: status $status (expected $5), started:" "${got:-nothing}" "expected:" \
+            "${want:-nothing}" "$(sed 's/^/stderr: /' "$t/stderr")"
     elif [[ -n $want && ${6-} != child && $(<"$ADAPTER_PIDS") != "$pid" ]]; then
-        echo "FAIL $name: the terminal runs as process $(<"$ADAPTER_PIDS"), not as the adapter's $pid"
-        failures=$((failures + 1))
+        fail "$name: the terminal runs as process $(<"$ADAPTER_PIDS"), not as the adapter's $pid"
     fi
 }
 
@@ -94,13 +91,13 @@ export FAKE_STATUS=0
 # user's: a konsole there is never run, also not as a background command.
 fake cwd/bin konsole
 fake cwd/bin chmod
-cd "$t/cwd/bin" || fail "no folder $t/cwd/bin"
+cd "$t/cwd/bin" || die "no folder $t/cwd/bin"
 check "empty entry, konsole in the working folder" "\$a '' \$t/x" "--noclose" "xterm" 0
 check "background command in the working folder" "\$a ''" "--background-mode -e chmod" "" 127
-cd "$t/cwd" || fail "no folder $t/cwd"
+cd "$t/cwd" || die "no folder $t/cwd"
 check "relative entry" "\$a bin \$t/x" "--noclose -e $s" "xterm -hold -e $s" 0
 check "relative entry, background command" "\$a bin \$t/run" "--background-mode -e chmod" "" 127
-cd "$t" || fail "no folder $t"
+cd "$t" || die "no folder $t"
 # A line feed in a folder on PATH (the adapter's own, say) hides no entry.
 lf_dir=$t/line$'\n'feed
 mkdir "$lf_dir" && cp "$a/konsole" "$lf_dir/konsole"
@@ -110,7 +107,7 @@ check "a line feed in the adapter's folder" "\"\$lf_dir\" \$t/k" "--noclose" \
 # No terminal besides the adapter itself: a clear message and 127.
 check "none found" "\$a \$t/link \$t/alias" "--noclose -e $s" "" 127
 [[ $(<"$t/stderr") == "konsole: no terminal emulator found (looked for konsole, xterm, x-terminal-emulator)" ]] ||
-    { echo "FAIL none found: stderr is '$(<"$t/stderr")'"; failures=$((failures + 1)); }
+    fail "none found: stderr is '$(<"$t/stderr")'"
 
 # The same with the message box beside the adapter's folder, as the build
 # tree and an install lay them out: a stand-in notice records what it would
@@ -138,7 +135,7 @@ for NOTICE_STATUS in 0 1; do
     expected="konsole: no terminal emulator found (looked for konsole, xterm, x-terminal-emulator)"$'\n'$hint
     ((NOTICE_STATUS == 0)) || expected+=$'\n'"konsole: the message box could not be shown ($t/laid-out/terminal/../notice)"
     [[ $(<"$t/stderr") == "$expected" ]] ||
-        { echo "FAIL none found with notice: stderr is '$(<"$t/stderr")'"; failures=$((failures + 1)); }
+        fail "none found with notice: stderr is '$(<"$t/stderr")'"
 done
 unset NOTICE_STATUS
 
@@ -147,18 +144,19 @@ for args in "" "--help" "-e $s" "--noclose -x $s" "--noclose -e" "--noclose $s" 
     "--background-mode" "--background-mode -e" "--background-mode $s"; do
     check "usage for '$args'" "\$a \$t/k" "$args" "" 2
     grep -q '^usage: konsole --background-mode -e COMMAND' "$t/stderr" ||
-        { echo "FAIL usage for '$args': no usage message"; failures=$((failures + 1)); }
+        fail "usage for '$args': no usage message"
 done
 
 # The command given to x-terminal-emulator runs the script with exactly its
 # arguments, then waits for Enter.
 check "x-terminal-emulator command" "\$a \$t/e" "--noclose -e \$t/run/recorder 'a b' ''" \
     "x-terminal-emulator -e /bin/bash -c '\"\$0\" \"\$@\"; read -r -p \"[Enter] \"' \$t/run/recorder 'a b' ''" 0
+recorded=()
 eval "recorded=($(<"$ADAPTER_CALLS"))"
 rm "$ADAPTER_CALLS"
 echo | "${recorded[@]:2}" 2>/dev/null
 [[ $(<"$ADAPTER_CALLS") == "$(argv_line recorder 'a b' '')" ]] ||
-    { echo "FAIL x-terminal-emulator command ran: $(<"$ADAPTER_CALLS")"; failures=$((failures + 1)); }
+    fail "x-terminal-emulator command ran: $(<"$ADAPTER_CALLS")"
 
-((failures == 0)) || fail "$failures adapter checks failed"
+((failures == 0)) || die "$failures adapter checks failed"
 echo "adapter: all checks passed"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # SPDX-FileCopyrightText: 2026 The Befehlstafel authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 
@@ -37,7 +38,7 @@ declare -gA BEFTA_CONTROL=(
 # click_control WINDOW CONTROL: a left click on the centre of the control.
 click_control() {
     local parent left top width height origin_x origin_y
-    [[ -n ${BEFTA_CONTROL[$2]-} ]] || fail "unknown control $2"
+    [[ -n ${BEFTA_CONTROL[$2]-} ]] || die "unknown control $2"
     read -r parent left top width height <<<"${BEFTA_CONTROL[$2]}"
     read -r origin_x origin_y <<<"${BEFTA_PARENT_ORIGIN[$parent]}"
     click_at "$1" $((origin_x + left + width / 2)) $((origin_y + top + height / 2))

@@ -25,8 +25,8 @@ start_befehlstafel_de
 
 script_mode() { [[ $(stat -c %a /tmp/PiSi-Skript.sh 2>/dev/null) == "$1" ]]; }
 wait_until 30 script_mode 755 ||
-    fail "/tmp/PiSi-Skript.sh should have mode 755: $(stat -c %a /tmp/PiSi-Skript.sh 2>&1)"
-[[ $(stat -c %u /tmp/PiSi-Skript.sh) == "$(user_uid)" ]] || fail "the script belongs to the wrong user"
+    die "/tmp/PiSi-Skript.sh should have mode 755: $(stat -c %a /tmp/PiSi-Skript.sh 2>&1)"
+[[ $(stat -c %u /tmp/PiSi-Skript.sh) == "$(user_uid)" ]] || die "the script belongs to the wrong user"
 wait_record konsole '--background-mode -e chmod 755 /tmp/PiSi-Skript.sh'
 screenshot "$(artifact "befehlstafel-de-$BEFTA_MODE.png")" "$win"
 
@@ -38,7 +38,7 @@ expect_run() {
     runs=$((runs + 1))
     wait_record konsole "$(argv_line --noclose -e /tmp/./PiSi-Skript.sh "$@")"
     wait_until 30 scripts_ended "$runs" ||
-        fail "script run $runs did not end; the terminal shows:"$'\n'"$(cat "$BEFTA_LOG/terminal.out" 2>/dev/null)"
+        die "script run $runs did not end; the terminal shows:"$'\n'"$(cat "$BEFTA_LOG/terminal.out" 2>/dev/null)"
 }
 
 # expect_title WINDOW TITLE: the title the window manager gets (both title
@@ -48,7 +48,7 @@ expect_title() {
     [[ -n $2 ]] || value=  # xprop shows an empty text without quotes
     expected=$(printf '_NET_WM_NAME = %s\nWM_NAME = %s' "$value" "$value")
     [[ $(xprop -id "$1" -notype _NET_WM_NAME WM_NAME) == "$expected" ]] ||
-        fail "window $1 should be titled '$2':"$'\n'"$(xprop -id "$1" _NET_WM_NAME WM_NAME)"
+        die "window $1 should be titled '$2':"$'\n'"$(xprop -id "$1" _NET_WM_NAME WM_NAME)"
 }
 
 # answer_dialog TEXT KEY [TITLE]: answers the next dialog of the program,
@@ -95,7 +95,7 @@ set_package_name "$win" mc
 click_control "$win" BitBtnRM
 dialog=$(wait_dialog "$app" "$win")
 [[ $(xdotool getwindowname "$dialog") == Information ]] ||
-    fail "the confirmation is titled '$(xdotool getwindowname "$dialog")'"
+    die "the confirmation is titled '$(xdotool getwindowname "$dialog")'"
 focus_window "$dialog"
 key Escape
 wait_gone "$dialog"
@@ -113,7 +113,9 @@ set_package_name "$win" 'mc-*'
 click_control "$win" BitBtnSR
 expect_run 0 sr 'mc-*'
 rm "$BEFTA_WORK/x" "$BEFTA_WORK/mc-a" "$BEFTA_WORK/mc-b"
-expect_log workdir $(for ((i = 0; i < runs; i++)); do echo PRIVATE; done)
+privates=()
+for ((i = 0; i < runs; i++)); do privates+=(PRIVATE); done
+expect_log workdir "${privates[@]}"
 
 click_control "$win" BitBtnKonsole
 wait_record konsole --noclose
@@ -142,12 +144,12 @@ expected_out=$(for ((i = 0; i < runs; i++)); do
     echo 'Ende PiSi-Skript   ><>'
 done)
 [[ $(<"$BEFTA_LOG/terminal.out") == "$expected_out" ]] ||
-    fail "the script printed more than expected:"$'\n'"$(<"$BEFTA_LOG/terminal.out")"
+    die "the script printed more than expected:"$'\n'"$(<"$BEFTA_LOG/terminal.out")"
 # Nor did it leave files behind, here or in /tmp.
-[[ -z $(ls -A "$BEFTA_WORK") ]] || fail "stray files in the working folder: $(ls -A "$BEFTA_WORK")"
+[[ -z $(ls -A "$BEFTA_WORK") ]] || die "stray files in the working folder: $(ls -A "$BEFTA_WORK")"
 tmp_after=$(ls -A /tmp | sort)
 [[ $tmp_after == "$(printf '%s\n' $tmp_before PiSi-Skript.sh | sort)" ]] ||
-    fail "stray files in /tmp:"$'\n'"$(diff <(echo "$tmp_before") <(echo "$tmp_after") || true)"
+    die "stray files in /tmp:"$'\n'"$(diff <(echo "$tmp_before") <(echo "$tmp_after") || true)"
 
 # Closing the window ends the program with exit code 0.
 close_window "$win"

@@ -34,7 +34,7 @@ befta_no_child() { ! befta_has_child; }
 # for it has returned (the program has reaped it).
 close_terminal() {
     touch "$BEFTA_TERMINAL_HOLD"
-    wait_until 30 befta_no_child || fail "the terminal did not end"
+    wait_until 30 befta_no_child || die "the terminal did not end"
     sleep 0.3
 }
 
@@ -42,12 +42,12 @@ close_terminal() {
 # Tab (to the next button) and Space (which would press it).
 click_control "$win" BitBtnLR
 wait_record konsole "$(argv_line --noclose -e /tmp/./PiSi-Skript.sh 0 lr)"
-befta_has_child || fail "the terminal for lr is not open"
+befta_has_child || die "the terminal for lr is not open"
 click_control "$win" BitBtnLI
 key Tab space
 # Alive while it waits: a real ping is answered, and the pixels under a
 # window laid over it and taken away again are drawn anew.
-"$BEFTA_WINDOW_PROBE" ping "$win" 10 >/dev/null || fail "the waiting window did not answer a ping"
+"$BEFTA_WINDOW_PROBE" ping "$win" 10 >/dev/null || die "the waiting window did not answer a ping"
 before=$(artifact "blocked-input-$BEFTA_MODE.png")
 after=$(artifact "blocked-input-uncovered-$BEFTA_MODE.png")
 # The pointer leaves the window first, so that no button under it lights up
@@ -59,7 +59,7 @@ screenshot "$before" "$win"
 sleep 1
 screenshot "$after" "$win"
 differing=$(compare -metric AE "$before" "$after" null: 2>&1) || true
-[[ $differing == 0 ]] || fail "the waiting window did not repaint what was covered: $differing pixels differ, see $after"
+[[ $differing == 0 ]] || die "the waiting window did not repaint what was covered: $differing pixels differ, see $after"
 close_terminal
 
 # Input made now runs at once; had the queued input run, its commands would
@@ -89,18 +89,18 @@ expect_log konsole \
 expect_log pisi lr ur lu "$(argv_line '?')"
 # No dialog is left open either.
 for id in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
-    [[ $id == "$win" ]] || fail "a window other than the main window is open: $(xdotool getwindowname "$id")"
+    [[ $id == "$win" ]] || die "a window other than the main window is open: $(xdotool getwindowname "$id")"
 done
 
 # Closed while a terminal is open, the window stays until the terminal is
 # closed; then the program ends.
 rm "$BEFTA_TERMINAL_HOLD"
 click_control "$win" BitBtnLR
-wait_until 30 befta_has_child || fail "the terminal for lr is not open"
+wait_until 30 befta_has_child || die "the terminal for lr is not open"
 close_window "$win"
 sleep 1
-kill -0 "$app" 2>/dev/null || fail "Befehlstafel ended while its terminal was open"
-befta_hidden "$win" && fail "the window closed while its terminal was open"
+kill -0 "$app" 2>/dev/null || die "Befehlstafel ended while its terminal was open"
+befta_hidden "$win" && die "the window closed while its terminal was open"
 touch "$BEFTA_TERMINAL_HOLD"
 expect_ended "$app" Befehlstafel
 echo "blocked-input ($BEFTA_MODE): all checks passed"

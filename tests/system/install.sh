@@ -25,7 +25,7 @@ source "${BASH_SOURCE[0]%/*}/../support/failures.sh"
 # install_tree PREFIX [DESTDIR]
 install_tree() {
     DESTDIR=${2-} "$cmake" --install "$build" --prefix "$1" >"$work/install.log" 2>&1 \
-        || { cat "$work/install.log"; echo "FAIL: cmake --install --prefix $1"; exit 1; }
+        || { cat "$work/install.log"; die "cmake --install --prefix $1"; }
 }
 
 # --- The package build --------------------------------------------------------
@@ -85,7 +85,7 @@ for planted in /usr/lib/x86_64-linux-gnu/libexec/kf5/kdesu /usr/local/libexec/be
     [[ $out == *"is left as it is"*"ln -sf '/opt/o'\''dd/libexec/befehlstafel/kdesu/kdesu'"* ]] \
         || fail "no note that $planted was left:" "$out"
 done
-rm -r "$links/usr"
+rm -r "${links:?}/usr"
 kde4_link "$links" /usr ON >/dev/null
 [[ $(readlink "$links/usr/lib/kde4/libexec/kdesu") == /usr/libexec/befehlstafel/kdesu/kdesu ]] \
     || fail "no link made where KDE 4's folder was missing"

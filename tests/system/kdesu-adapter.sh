@@ -89,11 +89,7 @@ out=$BEFTA_WORK/out
 line=$'printf \'[%s]\' "two  blanks" \'$HOME `id` $(id) \\\\\' "it\'s" "a\nb" >'"$out"'; exit 7'
 want_out=$'[two  blanks][$HOME `id` $(id) \\\\][it\'s][a\nb]'
 
-failures=0
-problem() {
-    echo "FAIL $case_name: $*"
-    failures=$((failures + 1))
-}
+problem() { fail "$case_name: $*"; }
 
 # run_adapter [-u VAR...] [VAR=VALUE...] -- ARGS...: runs the adapter (through the link
 # at KDE 4's path) as the user of this run, from the hostile folder with the
@@ -279,5 +275,5 @@ else
     echo "SKIP nothing found on Pisi Linux: no overlay can be mounted on /etc here"
 fi
 
-((failures == 0)) || fail "$failures kdesu adapter checks failed"
+((failures == 0)) || die "$failures kdesu adapter checks failed"
 echo "kdesu adapter ($BEFTA_MODE): all checks passed"

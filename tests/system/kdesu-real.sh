@@ -77,7 +77,7 @@ home=/tmp/home-desktop
 root_home=/tmp/home-root
 mkdir -p /tmp/etc "$root_home"
 hash=$(BEFTA_PW=$password perl -e 'print crypt($ENV{BEFTA_PW}, q($6$beftasalt$))')
-[[ $hash == '$6$'* ]] || fail "no SHA-512 password hash: $hash"
+[[ $hash == '$6$'* ]] || die "no SHA-512 password hash: $hash"
 # Root's home moves into the private /tmp, so that root's konsole and kdesu
 # write nothing below the machine's /root.
 awk -F: -v OFS=: -v home="$root_home" '$1 == "root" { $6 = home } { print }' /etc/passwd >/tmp/etc/passwd
@@ -116,13 +116,14 @@ if [[ $session != wayland ]]; then
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -auth "$x/server-auth" \
         3>"$x/display" >"$x/xvfb.log" 2>&1 &
     BEFTA_PIDS+=($!)
-    wait_until 30 test -s "$x/display" || fail "Xvfb did not start: $(<"$x/xvfb.log")"
-    export DISPLAY=:$(<"$x/display") XAUTHORITY=$home/.Xauthority
+    wait_until 30 test -s "$x/display" || die "Xvfb did not start: $(<"$x/xvfb.log")"
+    DISPLAY=:$(<"$x/display")
+    export DISPLAY XAUTHORITY=$home/.Xauthority
     : >"$XAUTHORITY"
     xauth -q -f "$XAUTHORITY" add "$DISPLAY" . "$cookie"
     chown "$uid:$uid" "$XAUTHORITY"
     # Without the cookie the server turns clients away.
-    ! XAUTHORITY=/dev/null xdpyinfo >/dev/null 2>&1 || fail "the X server lets clients in without the cookie"
+    ! XAUTHORITY=/dev/null xdpyinfo >/dev/null 2>&1 || die "the X server lets clients in without the cookie"
 
 fi
 # as_desktop_user CMD...: CMD as the test user, in the background.
@@ -144,7 +145,7 @@ as_desktop_user() {
 BEFTA_BUS=
 if [[ $session != wayland ]]; then
     as_desktop_user dbus-run-session -- /bin/bash -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >/tmp/runtime-desktop/bus; exec sleep 600'
-    wait_until 30 test -s /tmp/runtime-desktop/bus || fail "no D-Bus session"
+    wait_until 30 test -s /tmp/runtime-desktop/bus || die "no D-Bus session"
     BEFTA_BUS=$(</tmp/runtime-desktop/bus)
 fi
 if [[ $session == wayland ]]; then
@@ -163,7 +164,7 @@ if [[ $session == wayland ]]; then
     run_as_user xhost +si:localuser:root >/dev/null
 else
     as_desktop_user kwin_x11 --replace
-    wait_until 60 befta_wm_running || fail "KWin did not start"
+    wait_until 60 befta_wm_running || die "KWin did not start"
 fi
 
 # shot NAME: a picture of the screen; Xwayland's rootless screen may refuse.
@@ -172,7 +173,7 @@ shot() { screenshot "$(artifact "kdesu-real-$session-$1.png")" || [[ $session ==
 kdesu_dialog() {
     local id
     id=$(timeout 60 xdotool search --sync --onlyvisible --classname '^kdesu$' 2>/dev/null) ||
-        fail "kdesu's password dialog did not appear"
+        die "kdesu's password dialog did not appear"
     printf '%s\n' "${id%%$'\n'*}"
 }
 # Befehlstafel processes of root in this namespace (other tests run theirs).
@@ -215,7 +216,7 @@ expect_chain_gone() {
     for pid in "${left[@]}"; do
         report+=$'\n'"  $pid (uid $(ps -o uid= -p "$pid" | tr -d ' ')): $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
     done
-    fail "processes of the chain are left after $1:$report"
+    die "processes of the chain are left after $1:$report"
 }
 
 # --- A wrong password, then Cancel --------------------------------------------
@@ -230,14 +231,14 @@ type_text "falsch"
 key Return
 # kdesu says so and asks again, in the same dialog.
 sleep 4
-kill -0 "$rs" 2>/dev/null || fail "Rootschleuse ended after a wrong password"
+kill -0 "$rs" 2>/dev/null || die "Rootschleuse ended after a wrong password"
 shot wrong-password
 focus_window "$dialog"
 key Escape
 expect_ended "$rs" "Rootschleuse after Cancel" 30
-[[ -z $(root_programs) ]] || fail "Befehlstafel runs as root after Cancel"
-[[ ! -e $BEFTA_LOG/pisi.log ]] || fail "pisi ran after Cancel"
-! xdotool search --onlyvisible --name '^Befehlstafel' >/dev/null 2>&1 || fail "a Befehlstafel window is shown after Cancel"
+[[ -z $(root_programs) ]] || die "Befehlstafel runs as root after Cancel"
+[[ ! -e $BEFTA_LOG/pisi.log ]] || die "pisi ran after Cancel"
+! xdotool search --onlyvisible --name '^Befehlstafel' >/dev/null 2>&1 || die "a Befehlstafel window is shown after Cancel"
 
 expect_chain_gone Cancel
 
@@ -251,13 +252,13 @@ type_text "$password"
 key Return
 win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$' 60)
 app=$(xdotool getwindowpid "$win")
-[[ $(ps -o uid= -p "$app" | tr -d ' ') == 0 ]] || fail "Befehlstafel runs as uid $(ps -o uid= -p "$app")"
-[[ $(readlink "/proc/$app/exe") == "$PROGRAM_DIR/Befehlstafel" ]] || fail "the window belongs to $(readlink "/proc/$app/exe")"
+[[ $(ps -o uid= -p "$app" | tr -d ' ') == 0 ]] || die "Befehlstafel runs as uid $(ps -o uid= -p "$app")"
+[[ $(readlink "/proc/$app/exe") == "$PROGRAM_DIR/Befehlstafel" ]] || die "the window belongs to $(readlink "/proc/$app/exe")"
 
 client_size() { xwininfo -id "$win" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
-[[ $(client_size) == 838x467 ]] || fail "the client size is $(client_size)"
+[[ $(client_size) == 838x467 ]] || die "the client size is $(client_size)"
 allowed=$(xprop -id "$win" _NET_WM_ALLOWED_ACTIONS)
-[[ $allowed != *MAXIMIZE* ]] || fail "KWin offers to maximise: $allowed"
+[[ $allowed != *MAXIMIZE* ]] || die "KWin offers to maximise: $allowed"
 read -r _ right top _ < <(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
 read -r wx wy < <(xwininfo -id "$win" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x, y }')
 if [[ $session == wayland ]]; then
@@ -269,8 +270,8 @@ else
     xdotool mousemove $((wx + 419)) $((wy - top / 2)) click --repeat 2 --delay 80 1
 fi
 sleep 1
-[[ $(client_size) == 838x467 ]] || fail "the window was maximised to $(client_size)"
-[[ $(xprop -id "$win" _NET_WM_STATE) != *MAXIMIZED* ]] || fail "the window is marked maximised"
+[[ $(client_size) == 838x467 ]] || die "the window was maximised to $(client_size)"
+[[ $(xprop -id "$win" _NET_WM_STATE) != *MAXIMIZED* ]] || die "the window is marked maximised"
 shot befehlstafel
 
 konsole_windows() { xdotool search --onlyvisible --class '^konsole$' 2>/dev/null || true; }
@@ -280,17 +281,17 @@ konsole_open() { [[ -n $(konsole_windows) ]]; }
 open_konsole() {
     local id pid
     click_control "$win" BitBtnLI
-    wait_until 60 konsole_open || fail "no konsole window opened"
+    wait_until 60 konsole_open || die "no konsole window opened"
     id=$(konsole_windows)
     id=${id%%$'\n'*}
     pid=$(xdotool getwindowpid "$id")
-    [[ $(readlink "/proc/$pid/exe") == /usr/bin/konsole ]] || fail "the window belongs to $(readlink "/proc/$pid/exe")"
-    [[ $(ps -o uid= -p "$pid" | tr -d ' ') == 0 ]] || fail "konsole runs as uid $(ps -o uid= -p "$pid")"
+    [[ $(readlink "/proc/$pid/exe") == /usr/bin/konsole ]] || die "the window belongs to $(readlink "/proc/$pid/exe")"
+    [[ $(ps -o uid= -p "$pid" | tr -d ' ') == 0 ]] || die "konsole runs as uid $(ps -o uid= -p "$pid")"
     # Its own name is as root's PATH found it, /bin or /usr/bin.
     local -a argv
     mapfile -d '' argv <"/proc/$pid/cmdline"
     [[ "${argv[*]:1}" == "--separate --noclose --workdir /tmp/befehlstafel-terminal."??????" -e /tmp/./PiSi-Skript.sh 0 li" ]] ||
-        fail "konsole runs: ${argv[*]}"
+        die "konsole runs: ${argv[*]}"
     konsole_window=$id konsole_pid=$pid
 }
 open_konsole
@@ -299,12 +300,12 @@ shot konsole
 focus_window "$konsole_window"
 key ctrl+shift+q
 wait_gone "$konsole_window"
-wait_until 30 befta_gone "$konsole_pid" || fail "konsole still runs after Ctrl+Shift+Q"
+wait_until 30 befta_gone "$konsole_pid" || die "konsole still runs after Ctrl+Shift+Q"
 
 # The window takes clicks again.
 open_konsole
 two_records() { [[ $(wc -l <"$BEFTA_LOG/pisi.log") == 2 ]]; }
-wait_until 30 two_records || fail "the second command did not run"
+wait_until 30 two_records || die "the second command did not run"
 expect_log pisi '0 li' '0 li'
 focus_window "$konsole_window"
 key ctrl+shift+q
@@ -319,6 +320,6 @@ else
     xdotool mousemove $((wx + 838 + right - top / 2)) $((wy - top / 2)) click 1
 fi
 expect_ended "$rs" Rootschleuse 30
-[[ -z $(root_programs) ]] || fail "Befehlstafel still runs as root"
+[[ -z $(root_programs) ]] || die "Befehlstafel still runs as root"
 expect_chain_gone "the end"
 echo "kdesu-real ($session): all checks passed"

@@ -18,7 +18,7 @@ unset LC_ALL LC_MESSAGES LANG
 marker() { sed -n '2s/.*Sprache=//p' /tmp/PiSi-Skript.sh; }
 has_marker() { [[ $(marker) == "$1" ]]; }
 expect_marker() {
-    wait_until 10 has_marker "$1" || fail "the script's marker is '$(marker)', not '$1'"
+    wait_until 10 has_marker "$1" || die "the script's marker is '$(marker)', not '$1'"
 }
 
 start_befehlstafel_de
@@ -30,7 +30,7 @@ for flag in SpeedButtonEnglisch:en SpeedButtonNiederlaendisch:nl SpeedButtonDeut
     expect_marker "${flag#*:}"
     # The window caption never changes.
     [[ $(xdotool getwindowname "$win") == 'Befehlstafel (Befta V. 1.4)' ]] ||
-        fail "the window caption changed to '$(xdotool getwindowname "$win")'"
+        die "the window caption changed to '$(xdotool getwindowname "$win")'"
     screenshot "$(artifact "language-${flag#*:}-$BEFTA_MODE.png")" "$win"
 done
 
@@ -38,7 +38,7 @@ done
 echo '# von Hand' >>/tmp/PiSi-Skript.sh
 click_control "$win" SpeedButtonEnglisch
 sleep 0.5
-[[ $(tail -n 1 /tmp/PiSi-Skript.sh) == '# von Hand' ]] || fail "the same flag wrote the script again"
+[[ $(tail -n 1 /tmp/PiSi-Skript.sh) == '# von Hand' ]] || die "the same flag wrote the script again"
 
 # The help window comes up modal over the main window and reads the script.
 click_control "$win" BitBtnLizenz
@@ -58,5 +58,5 @@ expect_ended "$app" Befehlstafel 10
 start_as_user env LANG=de_DE.UTF-8 "$PROGRAM_DIR/Befehlstafel"
 win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
 expect_marker nl
-[[ $(grep -c 'Sprache=' /tmp/PiSi-Skript.sh) == 1 ]] || fail "the script was not written anew at start"
+[[ $(grep -c 'Sprache=' /tmp/PiSi-Skript.sh) == 1 ]] || die "the script was not written anew at start"
 echo "ok"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # SPDX-FileCopyrightText: 2026 The Befehlstafel authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 
@@ -32,6 +33,7 @@
 set -euo pipefail
 
 BEFTA_LIB_DIR=$(cd "${BASH_SOURCE[0]%/*}" && pwd)
+source "$BEFTA_LIB_DIR/../support/failures.sh"
 # The uid as the machine sees it, also from inside a user namespace.
 machine_uid() { "$BEFTA_LIB_DIR/../private-tmp" --machine-uid; }
 BEFTA_LOG=/tmp/befta-log
@@ -118,12 +120,12 @@ befta_cleanup() {
     [[ -n ${BEFTA_STARTED_BY-} ]] || return 0
     # Under load a daemon may take a few seconds to see its bus gone.
     wait_until 10 befta_none_left && return 0
-    echo "FAIL: processes that the test started are still there:" >&2
+    local -a left=()
     for pid in "${BEFTA_LEFT[@]}"; do
-        echo "  $pid: $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)" >&2
+        left+=("$pid: $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)")
         kill -KILL "$pid" 2>/dev/null || true
     done
-    exit 1
+    die "processes that the test started are still there:" "${left[@]}"
 }
 
 # True when no process but the test's own shell carries its mark; the others
@@ -157,12 +159,12 @@ start_x() {
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac \
         3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
     BEFTA_PIDS+=($!)
-    wait_until 30 test -s "$dir/display" || fail "Xvfb did not start: $(<"$dir/xvfb.log")"
+    wait_until 30 test -s "$dir/display" || die "Xvfb did not start: $(<"$dir/xvfb.log")"
     DISPLAY=:$(<"$dir/display")
     export DISPLAY
     openbox --sm-disable >"$dir/openbox.log" 2>&1 &
     BEFTA_PIDS+=($!)
-    wait_until 30 befta_wm_running || fail "openbox did not start: $(<"$dir/openbox.log")"
+    wait_until 30 befta_wm_running || die "openbox did not start: $(<"$dir/openbox.log")"
 }
 
 befta_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
@@ -194,20 +196,18 @@ start_as_user() {
 # mode; its process id goes to app, its window to win.
 start_befehlstafel_de() {
     start_as_user env LANG=de_DE.UTF-8 "$PROGRAM_DIR/Befehlstafel"
-    app=$BEFTA_STARTED
-    win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
+    # shellcheck disable=SC2034 # app and win are for the test that calls this
+    app=$BEFTA_STARTED win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
 }
 
-# Prints a message on stderr, takes a screenshot if there is a display, and
-# ends the test with a failure.
-fail() {
-    echo "FAIL: $*" >&2
+# When the test dies (see die in failures.sh): a screenshot, if there is a
+# display.
+befta_on_die() {
     if [[ -n ${DISPLAY-} ]]; then
         local shot
         shot=$(artifact "failure-$BEFTA_TEST-${BEFTA_MODE-}.png")
         screenshot "$shot" 2>/dev/null && echo "screen at failure: $shot" >&2
     fi
-    exit 1
 }
 
 # The path for a file the test keeps: in BEFTA_ARTIFACTS when given, since
@@ -231,7 +231,7 @@ wait_until() {
 
 # wait_file FILE [SECONDS]
 wait_file() {
-    wait_until "${2:-30}" test -e "$1" || fail "$1 did not appear"
+    wait_until "${2:-30}" test -e "$1" || die "$1 did not appear"
 }
 
 # wait_window NAME_REGEX [SECONDS]: prints the id of the first visible window
@@ -239,7 +239,7 @@ wait_file() {
 wait_window() {
     local ids
     ids=$(timeout "${2:-30}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null) ||
-        fail "no window with a title matching /$1/ appeared"
+        die "no window with a title matching /$1/ appeared"
     printf '%s\n' "${ids%%$'\n'*}"
 }
 
@@ -259,14 +259,14 @@ wait_dialog() {
         done
         sleep 0.1
     done
-    fail "no dialog of process $pid appeared"
+    die "no dialog of process $pid appeared"
 }
 
 befta_hidden() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
 # wait_gone WINDOW [SECONDS]: returns once the window is closed or hidden.
 wait_gone() {
-    wait_until "${2:-30}" befta_hidden "$1" || fail "window $1 is still open"
+    wait_until "${2:-30}" befta_hidden "$1" || die "window $1 is still open"
 }
 
 # Gives WINDOW the keyboard focus, as a click on its title bar would.
@@ -283,10 +283,10 @@ close_window() {
 # expect_ended PID NAME [SECONDS]: the program PID, started by this test,
 # ends within SECONDS (30) with exit code 0.
 expect_ended() {
-    wait_until "${3:-30}" befta_gone "$1" || fail "$2 did not end"
+    wait_until "${3:-30}" befta_gone "$1" || die "$2 did not end"
     local status=0
     wait "$1" || status=$?
-    [[ $status == 0 ]] || fail "$2 ended with status $status"
+    [[ $status == 0 ]] || die "$2 ended with status $status"
 }
 
 # fake_kdesu: a recording kdesu at its fixed KDE 4 path, seen only inside
@@ -336,7 +336,7 @@ befta_has_record() { [[ -f $BEFTA_LOG/$1.log ]] && grep -qxF -- "$2" "$BEFTA_LOG
 # line of its own.
 wait_record() {
     wait_until "${3:-30}" befta_has_record "$1" "$2" ||
-        fail "$1.log has no record '$2'; it holds:"$'\n'"$(cat "$BEFTA_LOG/$1.log" 2>/dev/null)"
+        die "$1.log has no record '$2'; it holds:"$'\n'"$(cat "$BEFTA_LOG/$1.log" 2>/dev/null)"
 }
 
 # expect_log NAME RECORD...: NAME.log holds exactly these records, in order
@@ -347,5 +347,5 @@ expect_log() {
     expected=$( (($# == 0)) || printf '%s\n' "$@")
     actual=$(cat "$BEFTA_LOG/$name.log" 2>/dev/null || true)
     [[ $actual == "$expected" ]] ||
-        fail "$name.log differs from what was expected:"$'\n'"$(diff <(echo "$expected") <(echo "$actual") || true)"
+        die "$name.log differs from what was expected:"$'\n'"$(diff <(echo "$expected") <(echo "$actual") || true)"
 }

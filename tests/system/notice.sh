@@ -13,11 +13,10 @@ install -m 755 "$BEFTA_NOTICE" /mnt/laid-out/notice
 install -m 755 "$ADAPTER_DIR/konsole" /mnt/laid-out/terminal/konsole
 unset WAYLAND_DISPLAY XDG_SESSION_TYPE
 
-failures=0
 # no_display PROGRAM ARGS...: with DISPLAY unset, naming a display that is
 # not there, and not a display name at all.
 no_display() {
-    local name=${1##*/} display status lines
+    local name=${1##*/} display status
     for display in '' :4711 garbage; do
         status=0
         if [[ -z $display ]]; then
@@ -27,50 +26,44 @@ no_display() {
             DISPLAY=$display "$@" >/tmp/out 2>&1 || status=$?
             expected="$name: no window could be opened (DISPLAY=$display, WAYLAND_DISPLAY is not set): could not connect to display $display; *"
         fi
+        # shellcheck disable=SC2053 # expected ends in a glob for Qt's own words
         if [[ $status != 1 || $(</tmp/out) != $expected || $(wc -l </tmp/out) != 1 ]]; then
-            echo "FAIL $name with DISPLAY='$display': status $status, output:"
-            sed 's/^/  /' /tmp/out
-            failures=$((failures + 1))
+            fail "$name with DISPLAY='$display': status $status, output:" "$(</tmp/out)"
         fi
     done
     # A platform plugin that is not there is named as such.
     status=0
     env -u DISPLAY QT_QPA_PLATFORM=befta-none "$@" >/tmp/out 2>&1 || status=$?
     if [[ $status != 1 || $(</tmp/out) != *'Could not find the Qt platform plugin "befta-none"'* ]]; then
-        echo "FAIL $name with a missing plugin: status $status, output:"
-        sed 's/^/  /' /tmp/out
-        failures=$((failures + 1))
+        fail "$name with a missing plugin: status $status, output:" "$(</tmp/out)"
     fi
     # --help and --version need no display; a Qt option's value is Qt's.
     status=0
     env -u DISPLAY "$1" --version >/tmp/out 2>&1 || status=$?
     if [[ $status != 0 || $(</tmp/out) != "$name "[0-9]*.[0-9]*.[0-9]* ]]; then
-        echo "FAIL $name --version: status $status, output: $(</tmp/out)"
-        failures=$((failures + 1))
+        fail "$name --version: status $status, output: $(</tmp/out)"
     fi
     status=0
     env -u DISPLAY "$1" -platform offscreen --help >/tmp/out 2>&1 || status=$?
     if [[ $status != 0 || $(head -n 1 /tmp/out) != "Usage: $name "* || $(</tmp/out) != *--version* ]]; then
-        echo "FAIL $name --help: status $status, output: $(</tmp/out)"
-        failures=$((failures + 1))
+        fail "$name --help: status $status, output: $(</tmp/out)"
     fi
     status=0
     env -u DISPLAY "$1" -title --help >/tmp/out 2>&1 || status=$?
     if [[ $status != 1 ]]; then
-        echo "FAIL $name -title --help: status $status, output: $(</tmp/out)"
-        failures=$((failures + 1))
+        fail "$name -title --help: status $status, output: $(</tmp/out)"
     fi
 }
 no_display "$PROGRAM_DIR/Befehlstafel"
 no_display "$PROGRAM_DIR/Rootschleuse"
 no_display /mnt/laid-out/notice Title Text
-[[ ! -e /tmp/PiSi-Skript.sh && ! -e /tmp/KDESU-PiSi-Skript.sh ]] || fail "a script was written without a display"
-((failures == 0)) || fail "$failures runs without a display went wrong"
+[[ ! -e /tmp/PiSi-Skript.sh && ! -e /tmp/KDESU-PiSi-Skript.sh ]] || die "a script was written without a display"
+((failures == 0)) || die "$failures runs without a display went wrong"
 
 start_x
 status=0
 /mnt/laid-out/notice Title >/tmp/out 2>&1 || status=$?
-[[ $status == 2 && $(</tmp/out) == "usage: notice TITLE TEXT" ]] || fail "notice with one argument: $status, $(</tmp/out)"
+[[ $status == 2 && $(</tmp/out) == "usage: notice TITLE TEXT" ]] || die "notice with one argument: $status, $(</tmp/out)"
 
 /mnt/laid-out/notice 'A title' 'Some <b>text</b>' &
 pid=$!
@@ -87,10 +80,10 @@ BEFTA_PIDS+=("$pid")
 win=$(wait_window '^Befehlstafel$')
 focus_window "$win"
 key Return
-wait_until 30 befta_gone "$pid" || fail "the adapter did not end after the message"
+wait_until 30 befta_gone "$pid" || die "the adapter did not end after the message"
 status=0
 wait "$pid" || status=$?
-[[ $status == 127 ]] || fail "the adapter ended with $status after the message, not 127"
+[[ $status == 127 ]] || die "the adapter ended with $status after the message, not 127"
 [[ $(</tmp/out) == "konsole: no terminal emulator found (looked for konsole, xterm, x-terminal-emulator)" ]] ||
-    fail "the adapter's stderr: $(</tmp/out)"
+    die "the adapter's stderr: $(</tmp/out)"
 echo "notice: all checks passed"

@@ -42,26 +42,26 @@ need() {
 expect_said() {
     local part
     for part in "$@"; do
-        [[ $said == *"$part"* ]] || fail "the report lacks '$part':"$'\n'"$said"
+        [[ $said == *"$part"* ]] || die "the report lacks '$part':"$'\n'"$said"
     done
 }
 expect_not_said() {
     local part
     for part in "$@"; do
-        [[ $said != *"$part"* ]] || fail "the report names '$part':"$'\n'"$said"
+        [[ $said != *"$part"* ]] || die "the report names '$part':"$'\n'"$said"
     done
 }
 
 # Pisi Linux with everything the build and the tests need: nothing to say.
 need BEFTA_BUILD_PACKAGES BEFTA_TEST_PACKAGES BEFTA_PACKAGING_PACKAGES
-[[ $status == 0 && -z $said ]] || fail "with everything there, status $status:"$'\n'"$said"
+[[ $status == 0 && -z $said ]] || die "with everything there, status $status:"$'\n'"$said"
 
 # A CMake package and a program gone: the configure run misses Qt 6 Widgets
 # alone, and the pisi line names Pisi's package; xdotool has no Pisi name
 # here and is named as what is missing.
 rm -r /usr/lib/*/cmake/Qt6Widgets /usr/bin/xdotool
 need BEFTA_BUILD_PACKAGES BEFTA_TEST_PACKAGES
-[[ $status == 1 ]] || fail "status $status with Qt 6 Widgets missing:"$'\n'"$said"
+[[ $status == 1 ]] || die "status $status with Qt 6 Widgets missing:"$'\n'"$said"
 expect_said "Qt6Widgets for CMake (qt6-base-dev on Debian)" "the program xdotool (xdotool on Debian)" \
     $'On Pisi Linux, run:\n  sudo pisi it qt6-base-devel\n' "(Debian: xdotool)"
 expect_not_said OpenGL xcb "apt-get install" cmake
@@ -72,7 +72,7 @@ rm /usr/bin/cmake /usr/bin/ninja
 for script in run test; do
     status=0
     said=$(cd /tmp && PATH=/usr/bin:/bin:/mnt QT_QPA_PLATFORM=offscreen "$scripts/$script" 2>&1) || status=$?
-    [[ $status == 1 ]] || fail "scripts/$script ended with status $status:"$'\n'"$said"
+    [[ $status == 1 ]] || die "scripts/$script ended with status $status:"$'\n'"$said"
     expect_said "the program cmake (cmake on Debian)" "the program ninja (ninja-build on Debian)" \
         "(No CMake package could be looked for: that needs cmake and a C++ compiler.)" \
         "  sudo pisi it cmake ninja qt6-base-devel libglvnd-devel libxcb-devel"
@@ -82,9 +82,9 @@ done
 # Neither Debian nor Pisi Linux: the list alone, no command to run.
 rm /etc/pisilinux-release
 need BEFTA_BUILD_PACKAGES
-[[ $status == 1 ]] || fail "status $status on another system:"$'\n'"$said"
+[[ $status == 1 ]] || die "status $status on another system:"$'\n'"$said"
 expect_said "the program cmake (cmake on Debian)"
 expect_not_said "pisi it" "apt-get install"
 
-[[ ! -e /tmp/apt-get-ran ]] || fail "apt-get was run"
+[[ ! -e /tmp/apt-get-ran ]] || die "apt-get was run"
 echo "packages: all checks passed"

@@ -52,7 +52,7 @@ mount --bind /tmp/polkit-rules /etc/polkit-1/rules.d
 mount --bind /tmp/polkit-rules /usr/share/polkit-1/rules.d
 dbus-daemon --system --nofork --nopidfile >/tmp/dbus.log 2>&1 &
 BEFTA_PIDS+=($!)
-wait_until 30 test -S /run/dbus/system_bus_socket || fail "the system bus did not start: $(</tmp/dbus.log)"
+wait_until 30 test -S /run/dbus/system_bus_socket || die "the system bus did not start: $(</tmp/dbus.log)"
 
 polkit_running() {
     dbus-send --system --print-reply --dest=org.freedesktop.DBus / \
@@ -72,12 +72,12 @@ RULES
     "$polkitd" --no-debug >>/tmp/polkitd.log 2>&1 &
     polkit=$!
     BEFTA_PIDS+=("$polkit")
-    wait_until 30 polkit_running || fail "polkitd did not start: $(</tmp/polkitd.log)"
+    wait_until 30 polkit_running || die "polkitd did not start: $(</tmp/polkitd.log)"
 }
 stop_polkit() {
     kill -TERM "$polkit"
-    wait_until 10 befta_gone "$polkit" || fail "polkitd did not stop"
-    wait_until 10 eval '! polkit_running' || fail "polkitd's name stays on the bus"
+    wait_until 10 befta_gone "$polkit" || die "polkitd did not stop"
+    wait_until 10 eval '! polkit_running' || die "polkitd's name stays on the bus"
 }
 
 # Befehlstafel processes of root in this namespace (other tests run theirs).
@@ -98,8 +98,8 @@ start_x
 start_polkit NO
 start_as_user "$PROGRAM_DIR/Rootschleuse"
 expect_ended "$BEFTA_STARTED" "Rootschleuse after polkit's no" 60
-[[ -z $(root_programs) ]] || fail "Befehlstafel runs as root after polkit's no"
-! xdotool search --onlyvisible --name '^Befehlstafel' >/dev/null 2>&1 || fail "a Befehlstafel window is shown after polkit's no"
+[[ -z $(root_programs) ]] || die "Befehlstafel runs as root after polkit's no"
+! xdotool search --onlyvisible --name '^Befehlstafel' >/dev/null 2>&1 || die "a Befehlstafel window is shown after polkit's no"
 stop_polkit
 
 # --- polkit says yes -----------------------------------------------------------
@@ -108,10 +108,10 @@ start_as_user "$PROGRAM_DIR/Rootschleuse"
 rs=$BEFTA_STARTED
 win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$' 60)
 app=$(xdotool getwindowpid "$win")
-[[ $(ps -o uid= -p "$app" | tr -d ' ') == 0 ]] || fail "Befehlstafel runs as uid $(ps -o uid= -p "$app")"
-[[ $(readlink "/proc/$app/exe") == "$PROGRAM_DIR/Befehlstafel" ]] || fail "the window belongs to $(readlink "/proc/$app/exe")"
+[[ $(ps -o uid= -p "$app" | tr -d ' ') == 0 ]] || die "Befehlstafel runs as uid $(ps -o uid= -p "$app")"
+[[ $(readlink "/proc/$app/exe") == "$PROGRAM_DIR/Befehlstafel" ]] || die "the window belongs to $(readlink "/proc/$app/exe")"
 screenshot "$(artifact pkexec-real-befehlstafel.png)"
 close_window "$win"
 expect_ended "$rs" Rootschleuse 30
-[[ -z $(root_programs) ]] || fail "Befehlstafel still runs as root"
+[[ -z $(root_programs) ]] || die "Befehlstafel still runs as root"
 echo "pkexec-real: all checks passed"

@@ -9,8 +9,7 @@
 #   private-tmp.sh
 set -uo pipefail
 private_tmp=$(cd "${BASH_SOURCE[0]%/*}/.." && pwd)/private-tmp
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "${BASH_SOURCE[0]%/*}/../support/failures.sh"
 
 # expect STATUS OUTPUT_PATTERN CMD...: CMD ends with STATUS and prints a line
 # that matches the pattern.
@@ -65,5 +64,5 @@ else
     expect 77 '^skipped: only root can run a test as another user$' "$private_tmp" --as-user sh -c 'echo ran'
 fi
 
-((failures == 0)) || exit 1
+((failures == 0)) || die "$failures private-tmp checks failed"
 echo "private-tmp: all checks passed"

@@ -30,7 +30,7 @@ start_befehlstafel_de
 # The adapter ran the permission step itself; konsole's own background mode
 # never would.
 script_mode() { [[ $(stat -c %a /tmp/PiSi-Skript.sh 2>/dev/null) == 755 ]]; }
-wait_until 30 script_mode || fail "/tmp/PiSi-Skript.sh did not become executable"
+wait_until 30 script_mode || die "/tmp/PiSi-Skript.sh did not become executable"
 
 konsole_windows() { xdotool search --onlyvisible --class '^konsole$' 2>/dev/null || true; }
 
@@ -41,15 +41,15 @@ open_konsole() {
     local before id pid
     before=$(konsole_windows)
     click_control "$win" "$1"
-    wait_until 60 new_konsole_window "$before" || fail "no konsole window opened for $1"
+    wait_until 60 new_konsole_window "$before" || die "no konsole window opened for $1"
     id=$(new_konsole_window "$before")
     pid=$(xdotool getwindowpid "$id")
     [[ $(readlink "/proc/$pid/exe") == /usr/bin/konsole ]] ||
-        fail "the window belongs to $(readlink "/proc/$pid/exe"), not /usr/bin/konsole"
+        die "the window belongs to $(readlink "/proc/$pid/exe"), not /usr/bin/konsole"
     [[ $(ps -o ppid= -p "$pid" | tr -d ' ') == "$app" ]] ||
-        fail "konsole ($pid) is not a child of Befehlstafel ($app): $(ps -o pid,ppid,args -p "$pid")"
+        die "konsole ($pid) is not a child of Befehlstafel ($app): $(ps -o pid,ppid,args -p "$pid")"
     [[ $(ps -o uid= -p "$pid" | tr -d ' ') == "$(user_uid)" ]] ||
-        fail "konsole runs as uid $(ps -o uid= -p "$pid"), not $(user_uid)"
+        die "konsole runs as uid $(ps -o uid= -p "$pid"), not $(user_uid)"
     printf '%s\n' "$id"
 }
 
@@ -71,15 +71,15 @@ close_konsole() {
     focus_window "$1"
     key ctrl+shift+w
     wait_gone "$1"
-    wait_until 30 befta_gone "$pid" || fail "konsole ($pid) still runs after its window closed"
+    wait_until 30 befta_gone "$pid" || die "konsole ($pid) still runs after its window closed"
 }
 
 first=$(open_konsole BitBtnLI)
 wait_record pisi li
 # --noclose: the script has ended, and the window stays open.
 sleep 1
-befta_hidden "$first" && fail "the konsole window closed by itself"
-kill -0 "$(xdotool getwindowpid "$first")" 2>/dev/null || fail "konsole ended by itself"
+befta_hidden "$first" && die "the konsole window closed by itself"
+kill -0 "$(xdotool getwindowpid "$first")" 2>/dev/null || die "konsole ended by itself"
 screenshot "$(artifact "real-konsole-$BEFTA_MODE.png")"
 close_konsole "$first"
 
@@ -100,21 +100,21 @@ third=$(open_konsole BitBtnHilfe)
 wait_record pisi '\?'
 folder=$(readlink "/proc/$(xdotool getwindowpid "$third")/cwd")
 [[ $folder == /tmp/befehlstafel-terminal.* && $(stat -c '%a %u' "$folder") == "700 $(user_uid)" ]] ||
-    fail "konsole runs in $folder ($(stat -c '%a %u' "$folder" 2>&1)), not in a private folder"
-[[ -z $(ls -A "$folder") ]] || fail "the terminal's folder is not empty: $(ls -A "$folder")"
+    die "konsole runs in $folder ($(stat -c '%a %u' "$folder" 2>&1)), not in a private folder"
+[[ -z $(ls -A "$folder") ]] || die "the terminal's folder is not empty: $(ls -A "$folder")"
 close_konsole "$third"
-wait_until 10 test ! -e "$folder" || fail "the terminal's folder $folder is left after it closed"
+wait_until 10 test ! -e "$folder" || die "the terminal's folder $folder is left after it closed"
 set_package_name "$win" 'mc-*'
 fourth=$(open_konsole BitBtnSR)
 wait_record pisi 'sr mc-\*'
 close_konsole "$fourth"
 rm "$BEFTA_WORK/x" "$BEFTA_WORK/mc-a" "$BEFTA_WORK/mc-b"
 [[ -z $(find /tmp -maxdepth 1 -name 'befehlstafel-terminal.*') ]] ||
-    fail "terminal folders are left in /tmp: $(find /tmp -maxdepth 1 -name 'befehlstafel-terminal.*')"
+    die "terminal folders are left in /tmp: $(find /tmp -maxdepth 1 -name 'befehlstafel-terminal.*')"
 
 expect_log pisi li ur '\?' 'sr mc-\*'
 expect_log sudo 'pisi ur'
-[[ -z $(konsole_windows) ]] || fail "a konsole window is left open"
+[[ -z $(konsole_windows) ]] || die "a konsole window is left open"
 
 close_window "$win"
 expect_ended "$app" Befehlstafel

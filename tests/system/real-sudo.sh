@@ -57,9 +57,9 @@ wait_record pisi lr
 
 expect_log pisi ur 'it mc' lr
 [[ $(cat "$BEFTA_LOG/pisi.uid") == 0$'\n'0 ]] ||
-    fail "pisi ran through sudo as $(tr '\n' ' ' <"$BEFTA_LOG/pisi.uid"), not as root twice"
+    die "pisi ran through sudo as $(tr '\n' ' ' <"$BEFTA_LOG/pisi.uid"), not as root twice"
 grep -q 'sudo:' "$BEFTA_LOG/terminal.out" &&
-    fail "sudo complained: $(grep 'sudo:' "$BEFTA_LOG/terminal.out")"
+    die "sudo complained: $(grep 'sudo:' "$BEFTA_LOG/terminal.out")"
 
 close_window "$win"
 expect_ended "$app" Befehlstafel

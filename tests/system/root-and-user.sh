@@ -24,7 +24,7 @@ marker() { sed -n '2s/.*Sprache=//p' /tmp/PiSi-Skript.sh; }
 # RUNS scripts have run to their end, and the window takes input again.
 scripts_ended() { [[ $(grep -c '^Ende PiSi-Skript' "$BEFTA_LOG/terminal.out" 2>/dev/null) == "$1" ]]; }
 expect_runs() {
-    wait_until 30 scripts_ended "$1" || fail "command $1 did not run: $(cat "$BEFTA_LOG/terminal.out" 2>/dev/null)"
+    wait_until 30 scripts_ended "$1" || die "command $1 did not run: $(cat "$BEFTA_LOG/terminal.out" 2>/dev/null)"
     sleep 0.5
 }
 
@@ -48,17 +48,17 @@ close_it() {
 # it does not take.
 run_once user de_DE.UTF-8 1
 close_it
-[[ $(owner) == 65534 && $(marker) == de ]] || fail "the user's script: owner $(owner), marker $(marker)"
+[[ $(owner) == 65534 && $(marker) == de ]] || die "the user's script: owner $(owner), marker $(marker)"
 run_once root nl_NL.UTF-8 2
 close_it
-[[ $(owner) == 0 && $(marker) == nl ]] || fail "root's script: owner $(owner), marker $(marker)"
+[[ $(owner) == 0 && $(marker) == nl ]] || die "root's script: owner $(owner), marker $(marker)"
 
 # Root's script, exactly the program's own: the user's run keeps it as it
 # is, in its language, whatever the environment says.
 inode=$(stat -c %i /tmp/PiSi-Skript.sh)
 run_once user de_DE.UTF-8 3
 [[ $(stat -c %i:%u /tmp/PiSi-Skript.sh) == "$inode:0" && $(marker) == nl ]] ||
-    fail "the user's run changed root's script"
+    die "the user's run changed root's script"
 # A switch to English cannot be stored: the error report, then OK.
 click_control "$win" SpeedButtonEnglisch
 report=$(wait_dialog "$app" "$win")
@@ -66,7 +66,7 @@ screenshot "$(artifact root-and-user-report.png)" "$report"
 focus_window "$report"
 key Return
 wait_gone "$report"
-[[ $(marker) == nl ]] || fail "the switch changed root's script"
+[[ $(marker) == nl ]] || die "the switch changed root's script"
 # The window goes on and its commands run.
 click_control "$win" BitBtnLI
 expect_runs 4
@@ -75,7 +75,7 @@ close_it
 # Root again writes it anew; a hand-edited root script is refused.
 run_once root de_DE.UTF-8 5
 close_it
-[[ $(owner) == 0 ]] || fail "root's second run left a script of $(owner)"
+[[ $(owner) == 0 ]] || die "root's second run left a script of $(owner)"
 echo '# von Hand' >>/tmp/PiSi-Skript.sh
 BEFTA_MODE=user
 start_as_user env LANG=de_DE.UTF-8 "$PROGRAM_DIR/Befehlstafel"
@@ -84,6 +84,6 @@ message=$(wait_dialog "$app")
 focus_window "$message"
 key Return
 expect_ended "$app" "Befehlstafel after the message"
-[[ $(tail -n 1 /tmp/PiSi-Skript.sh) == '# von Hand' ]] || fail "a changed root script was replaced"
+[[ $(tail -n 1 /tmp/PiSi-Skript.sh) == '# von Hand' ]] || die "a changed root script was replaced"
 expect_log pisi li li li li li
 echo "root-and-user: all checks passed"

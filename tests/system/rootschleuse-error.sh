@@ -21,7 +21,7 @@ error_report() {
     local dialog
     dialog=$(wait_dialog "$1")
     [[ $(xdotool getwindowname "$dialog") == Rootschleuse ]] ||
-        fail "the error report is titled '$(xdotool getwindowname "$dialog")'"
+        die "the error report is titled '$(xdotool getwindowname "$dialog")'"
     printf '%s\n' "$dialog"
 }
 
@@ -31,7 +31,7 @@ dialog=$(error_report "$rs")
 sleep 0.5
 screenshot "$(artifact "rootschleuse-error-report-$BEFTA_MODE.png")"
 # Steps before the terminal calls have run: the script is there.
-[[ $(wc -l </tmp/KDESU-PiSi-Skript.sh) == 11 ]] || fail "the start script is not complete"
+[[ $(wc -l </tmp/KDESU-PiSi-Skript.sh) == 11 ]] || die "the start script is not complete"
 
 focus_window "$dialog"
 key Return
@@ -41,11 +41,11 @@ sleep 0.5
 screenshot "$(artifact "rootschleuse-fenster-$BEFTA_MODE.png")"
 # 400x29 at the top edge, centred across the 1280 pixels of the screen.
 eval "$(xdotool getwindowgeometry --shell "$win")"
-[[ $WIDTH == 400 && $HEIGHT == 29 ]] || fail "the window is ${WIDTH}x$HEIGHT"
-((X + WIDTH / 2 >= 630 && X + WIDTH / 2 <= 650)) || fail "the window is not centred: x=$X"
-((Y < 60)) || fail "the window is not at the top: y=$Y"
+[[ $WIDTH == 400 && $HEIGHT == 29 ]] || die "the window is ${WIDTH}x$HEIGHT"
+((X + WIDTH / 2 >= 630 && X + WIDTH / 2 <= 650)) || die "the window is not centred: x=$X"
+((Y < 60)) || die "the window is not at the top: y=$Y"
 sleep 1
-kill -0 "$rs" 2>/dev/null || fail "Rootschleuse ended with its window open"
+kill -0 "$rs" 2>/dev/null || die "Rootschleuse ended with its window open"
 close_window "$win"
 expect_ended "$rs" Rootschleuse
 
@@ -56,5 +56,5 @@ dialog=$(error_report "$rs")
 focus_window "$dialog"
 key Escape
 expect_ended "$rs" Rootschleuse 10
-! xdotool search --name '^   Rootschleuse$' >/dev/null 2>&1 || fail "the window showed after Cancel"
+! xdotool search --name '^   Rootschleuse$' >/dev/null 2>&1 || die "the window showed after Cancel"
 echo "rootschleuse-error ($BEFTA_MODE): all checks passed"

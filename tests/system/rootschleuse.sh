@@ -23,7 +23,7 @@ unset LC_ALL LC_MESSAGES LANG
 if [[ $BEFTA_MODE == user ]]; then
     # A recording kdesu at its fixed path, seen only inside this namespace:
     # an overlay on /usr/lib whose upper layer lies in the private /tmp.
-    [[ ! -e $kdesu ]] || fail "this machine has a $kdesu; the test would hide it"
+    [[ ! -e $kdesu ]] || die "this machine has a $kdesu; the test would hide it"
     fake_kdesu
 fi
 
@@ -31,13 +31,13 @@ fi
 # Befehlstafel beside Rootschleuse.
 expect_script() {
     [[ $(stat -c '%u %a' "$script") == "$(user_uid) 755" ]] ||
-        fail "the start script has owner and mode $(stat -c '%u %a' "$script")"
+        die "the start script has owner and mode $(stat -c '%u %a' "$script")"
     [[ $(sed -n 10p "$script") == "exec '/mnt/Programme '\\''von'\\'' Befta/Befehlstafel'" ]] ||
-        fail "line 10 of the start script is: $(sed -n 10p "$script")"
+        die "line 10 of the start script is: $(sed -n 10p "$script")"
 }
 
 no_window() {
-    ! xdotool search --name "$1" >/dev/null 2>&1 || fail "a window /$1/ is shown"
+    ! xdotool search --name "$1" >/dev/null 2>&1 || die "a window /$1/ is shown"
 }
 
 start_as_user "$PROGRAM_DIR/Rootschleuse"
@@ -50,7 +50,7 @@ if [[ $BEFTA_MODE == root ]]; then
     expect_script
     # Rootschleuse stays, hidden, while the program it started runs.
     sleep 1
-    kill -0 "$rs" 2>/dev/null || fail "Rootschleuse ended while Befehlstafel still runs"
+    kill -0 "$rs" 2>/dev/null || die "Rootschleuse ended while Befehlstafel still runs"
     no_window '^   Rootschleuse$'
     close_window "$win"
     expect_ended "$rs" Rootschleuse
@@ -72,14 +72,14 @@ start_as_user "$PROGRAM_DIR/Rootschleuse"
 rs=$BEFTA_STARTED
 box=$(wait_dialog "$rs")
 [[ $(xdotool getwindowname "$box") == Rootschleuse ]] ||
-    fail "the message is titled '$(xdotool getwindowname "$box")'"
+    die "the message is titled '$(xdotool getwindowname "$box")'"
 screenshot "$(artifact "rootschleuse-ohne-kdesu.png")" "$box"
 sleep 1
-kill -0 "$rs" 2>/dev/null || fail "Rootschleuse did not wait for the message to be read"
+kill -0 "$rs" 2>/dev/null || die "Rootschleuse did not wait for the message to be read"
 focus_window "$box"
 key Return
 expect_ended "$rs" Rootschleuse
-[[ $(stat -c %i "$script") == "$inode" ]] || fail "the start script was written again"
+[[ $(stat -c %i "$script") == "$inode" ]] || die "the start script was written again"
 expect_log kdesu "$(argv_line "sh $script")"
 no_window 'Rootschleuse'
 echo "rootschleuse (user): all checks passed"

@@ -9,8 +9,7 @@
 #   run-ctest.sh
 set -uo pipefail
 run_ctest=$(cd "${BASH_SOURCE[0]%/*}/.." && pwd)/run-ctest
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "${BASH_SOURCE[0]%/*}/../support/failures.sh"
 
 work=$(mktemp -d "$PWD/run-ctest-test.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
@@ -46,5 +45,5 @@ expect one-failed 8 'tests failed out of 2'
 project none
 expect none 0 'No tests were found'
 
-((failures == 0)) || exit 1
+((failures == 0)) || die "$failures run-ctest checks failed"
 echo "run-ctest: all checks passed"

@@ -11,7 +11,7 @@ sandbox "$@"
 run=$BEFTA_LIB_DIR/../../scripts/run
 status=0
 output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$run" 2>&1) || status=$?
-[[ $status == 1 ]] || fail "scripts/run ended with status $status:"$'\n'"$output"
+[[ $status == 1 ]] || die "scripts/run ended with status $status:"$'\n'"$output"
 [[ $output == "scripts/run: no display."* && $output == *"xvfb-run -a scripts/run"* ]] ||
-    fail "scripts/run said:"$'\n'"$output"
+    die "scripts/run said:"$'\n'"$output"
 echo "run-without-display: all checks passed"

@@ -26,7 +26,7 @@ win=$(wait_window '^Befehlstafel ')
 wait_record konsole '--background-mode -e chmod 755 /tmp/PiSi-Skript.sh'
 ignored=$(awk '$1 == "SigIgn:" { print $2 }' "/proc/$app/status")
 [[ $((16#$ignored & 0x1201)) == $((0x1201)) ]] ||
-    fail "Befehlstafel should start with SIGHUP, SIGUSR1 and SIGPIPE ignored: SigIgn $ignored"
+    die "Befehlstafel should start with SIGHUP, SIGUSR1 and SIGPIPE ignored: SigIgn $ignored"
 
 # A command that runs through sudo: the terminal runs the script, which runs
 # sudo, which runs pisi.
@@ -40,9 +40,9 @@ fresh='SigBlk:0000000000000000 SigIgn:0000000000000000'
 signal_lines() { [[ $(wc -l <"$BEFTA_LOG/$1.signals" 2>/dev/null) == "$2" ]]; }
 for name in konsole sudo pisi; do
     calls=$(wc -l <"$BEFTA_LOG/$name.log")
-    wait_until 30 signal_lines "$name" "$calls" || fail "$name.signals should hold $calls lines"
+    wait_until 30 signal_lines "$name" "$calls" || die "$name.signals should hold $calls lines"
     other=$(grep -vxF "$fresh" "$BEFTA_LOG/$name.signals" || true)
-    [[ -z $other ]] || fail "$name started with signals blocked or ignored: $other"
+    [[ -z $other ]] || die "$name started with signals blocked or ignored: $other"
 done
 
 close_window "$win"

@@ -23,22 +23,22 @@ trap 'touch "$BEFTA_TERMINAL_HOLD"; befta_cleanup' EXIT
 start_as_user env LANG=en_US.UTF-8 "$PROGRAM_DIR/Befehlstafel"
 app=$BEFTA_STARTED
 main_shown() { [[ $(wayland_window_of "$app") == *'|Befehlstafel (Befta V. 1.4)' ]]; }
-wait_until 30 main_shown || fail "the main window did not appear:"$'\n'"$(wayland_windows)"
+wait_until 30 main_shown || die "the main window did not appear:"$'\n'"$(wayland_windows)"
 wait_record konsole '--background-mode -e chmod 755 /tmp/PiSi-Skript.sh'
 
 read -r _ _ kind cx cy cw ch fx fy fw fh ax ay maximizable resizeable _ < <(wayland_window_of "$app")
-[[ $kind == native ]] || fail "the main window came through Xwayland"
-[[ "$cw $ch" == "838 467" ]] || fail "the client size is ${cw}x$ch"
+[[ $kind == native ]] || die "the main window came through Xwayland"
+[[ "$cw $ch" == "838 467" ]] || die "the client size is ${cw}x$ch"
 [[ $maximizable == false && $resizeable == false ]] ||
-    fail "KWin may maximise ($maximizable) or resize ($resizeable) the window"
+    die "KWin may maximise ($maximizable) or resize ($resizeable) the window"
 centred() { (($1 - $2 <= 1 && $2 - $1 <= 1)); }
 if ! centred $((2 * fx + fw)) $((2 * ${ax%.*})) || ! centred $((2 * fy + fh)) $((2 * ${ay%.*})); then
-    fail "the frame $fx,$fy ${fw}x$fh is not centred on $ax,$ay"
+    die "the frame $fx,$fy ${fw}x$fh is not centred on $ax,$ay"
 fi
 kwin_script 'for (const w of windows()) if (w.pid == '"$app"') w.setMaximize(true, true);' >/dev/null
 sleep 1
 read -r _ _ _ _ _ cw ch _ < <(wayland_window_of "$app")
-[[ "$cw $ch" == "838 467" ]] || fail "KWin maximised the window to ${cw}x$ch"
+[[ "$cw $ch" == "838 467" ]] || die "KWin maximised the window to ${cw}x$ch"
 
 # control_centre CONTROL: sets at to the control's centre on the screen.
 control_centre() {
@@ -60,7 +60,7 @@ dialog_line() {
 }
 dialog_shown() { [[ -n $(dialog_line) ]]; }
 dialog_caption() {
-    wait_until 30 dialog_shown || fail "no dialog appeared:"$'\n'"$(wayland_windows)"
+    wait_until 30 dialog_shown || die "no dialog appeared:"$'\n'"$(wayland_windows)"
     local line
     line=$(dialog_line)
     printf '%s\n' "${line#*|}"
@@ -69,17 +69,17 @@ dialog_gone() { ! dialog_shown; }
 for control in BitBtnSR BitBtnLN; do
     click "$control"
     caption=$(dialog_caption)
-    [[ -z $caption ]] || fail "the prompt of $control has the title '$caption'"
+    [[ -z $caption ]] || die "the prompt of $control has the title '$caption'"
     fake_input key $KEY_ESC
-    wait_until 10 dialog_gone || fail "the prompt of $control did not close on Escape: $(kwin_script 'const a = workspace.activeWindow || workspace.activeClient; print(a ? a.pid + " [" + a.caption + "]" : "none")'; tail -5 $BEFTA_WAYLAND/kwin.log)"
+    wait_until 10 dialog_gone || die "the prompt of $control did not close on Escape: $(kwin_script 'const a = workspace.activeWindow || workspace.activeClient; print(a ? a.pid + " [" + a.caption + "]" : "none")'; tail -5 $BEFTA_WAYLAND/kwin.log)"
 done
 click EditPaketName
 fake_input key $KEY_M key $KEY_C
 click BitBtnRM
 caption=$(dialog_caption)
-[[ $caption == Information ]] || fail "the removal question has the title '$caption'"
+[[ $caption == Information ]] || die "the removal question has the title '$caption'"
 fake_input key $KEY_ESC
-wait_until 30 dialog_gone || fail "the removal question did not close on Escape"
+wait_until 30 dialog_gone || die "the removal question did not close on Escape"
 expect_log pisi
 
 # --- Blocked while a terminal is open -----------------------------------------
@@ -87,7 +87,7 @@ befta_has_child() { pgrep -P "$app" >/dev/null; }
 befta_no_child() { ! befta_has_child; }
 close_terminal() {
     touch "$BEFTA_TERMINAL_HOLD"
-    wait_until 30 befta_no_child || fail "the terminal did not end"
+    wait_until 30 befta_no_child || die "the terminal did not end"
     sleep 0.3
 }
 not_responding() { [[ $(wayland_window_of "$app") == *'Not Responding'* ]]; }
@@ -103,7 +103,7 @@ tap BitBtnLU
 # KWin pings a window that is clicked, and marks it after a few seconds
 # without an answer.
 sleep 8
-! not_responding || fail "KWin marks the waiting window as not responding"
+! not_responding || die "KWin marks the waiting window as not responding"
 close_terminal
 # A click now runs at once; the dropped input would stand before it.
 click BitBtnInfo
@@ -114,12 +114,12 @@ expect_log pisi lr 'info mc'
 # --- Closed while a terminal is open ------------------------------------------
 rm "$BEFTA_TERMINAL_HOLD"
 click BitBtnLR
-wait_until 30 befta_has_child || fail "the terminal for lr is not open"
+wait_until 30 befta_has_child || die "the terminal for lr is not open"
 kwin_script 'for (const w of windows()) if (w.pid == '"$app"') w.closeWindow();' >/dev/null
 sleep 8
-! not_responding || fail "KWin marks the window closed while waiting as not responding"
-kill -0 "$app" 2>/dev/null || fail "Befehlstafel ended while its terminal was open"
-main_shown || fail "the main window closed while its terminal was open"
+! not_responding || die "KWin marks the window closed while waiting as not responding"
+kill -0 "$app" 2>/dev/null || die "Befehlstafel ended while its terminal was open"
+main_shown || die "the main window closed while its terminal was open"
 touch "$BEFTA_TERMINAL_HOLD"
 expect_ended "$app" Befehlstafel
 expect_log konsole \

@@ -27,9 +27,9 @@ export PATH="$STANDIN_DIR:/usr/bin:/bin"
 start_as_user env LANG=de_DE.UTF-8 "$PROGRAM_DIR/Befehlstafel"
 app=$BEFTA_STARTED
 main_shown() { [[ $(wayland_window_of "$app") == *'|Befehlstafel (Befta V. 1.4)' ]]; }
-wait_until 30 main_shown || fail "the main window did not appear:"$'\n'"$(wayland_windows)"
+wait_until 30 main_shown || die "the main window did not appear:"$'\n'"$(wayland_windows)"
 read -r _ _ kind cx cy _ < <(wayland_window_of "$app")
-[[ $kind == native ]] || fail "the main window came through Xwayland"
+[[ $kind == native ]] || die "the main window came through Xwayland"
 read -r _ left top width height <<<"${BEFTA_CONTROL[BitBtnLI]}"
 li=($((cx + 16 + left + width / 2)) $((cy + 192 + top + height / 2)))
 
@@ -38,19 +38,19 @@ konsole_pid() { pgrep -P "$app" -x konsole; }
 konsole_window() { [[ -n $(wayland_window_of "$(konsole_pid)") ]]; }
 open_konsole() {
     fake_input move "${li[@]}" click
-    wait_until 60 konsole_window || fail "no konsole window opened:"$'\n'"$(wayland_windows)"
+    wait_until 60 konsole_window || die "no konsole window opened:"$'\n'"$(wayland_windows)"
     pid=$(konsole_pid)
-    [[ $(readlink "/proc/$pid/exe") == /usr/bin/konsole ]] || fail "the window belongs to $(readlink "/proc/$pid/exe")"
-    [[ $(ps -o uid= -p "$pid" | tr -d ' ') == "$(user_uid)" ]] || fail "konsole runs as uid $(ps -o uid= -p "$pid")"
+    [[ $(readlink "/proc/$pid/exe") == /usr/bin/konsole ]] || die "the window belongs to $(readlink "/proc/$pid/exe")"
+    [[ $(ps -o uid= -p "$pid" | tr -d ' ') == "$(user_uid)" ]] || die "konsole runs as uid $(ps -o uid= -p "$pid")"
     local -a argv
     mapfile -d '' argv <"/proc/$pid/cmdline"
     # The adapter hands on the command script's private, empty folder.
     [[ "${argv[*]:1}" == *"--noclose --workdir /tmp/befehlstafel-terminal."??????" -e /tmp/./PiSi-Skript.sh 0 li" ]] ||
-        fail "konsole runs: ${argv[*]}"
+        die "konsole runs: ${argv[*]}"
 }
 close_konsole() {
     kwin_script 'for (const w of windows()) if (w.pid == '"$pid"') w.closeWindow();' >/dev/null
-    wait_until 30 befta_gone "$pid" || fail "konsole ($pid) still runs after its window was closed"
+    wait_until 30 befta_gone "$pid" || die "konsole ($pid) still runs after its window was closed"
 }
 
 open_konsole
@@ -59,7 +59,7 @@ close_konsole
 # The window takes clicks again.
 open_konsole
 two_records() { [[ $(wc -l <"$BEFTA_LOG/pisi.log") == 2 ]]; }
-wait_until 30 two_records || fail "the second command did not run"
+wait_until 30 two_records || die "the second command did not run"
 close_konsole
 expect_log pisi li li
 

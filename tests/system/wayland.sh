@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # SPDX-FileCopyrightText: 2026 The Befehlstafel authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 
@@ -65,7 +66,7 @@ start_wayland() {
     export DBUS_SESSION_BUS_ADDRESS=unix:path=$BEFTA_WAYLAND/bus
     start_as_user dbus-daemon --session --nofork --nopidfile --address="$DBUS_SESSION_BUS_ADDRESS" \
         2>"$BEFTA_WAYLAND/dbus.log"
-    wait_until 30 test -S "$BEFTA_WAYLAND/bus" || fail "the session bus did not start: $(<"$BEFTA_WAYLAND/dbus.log")"
+    wait_until 30 test -S "$BEFTA_WAYLAND/bus" || die "the session bus did not start: $(<"$BEFTA_WAYLAND/dbus.log")"
 
     export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE
     # A socket path, so that every process finds it, whatever its own
@@ -82,7 +83,7 @@ start_wayland() {
         echo "skipped: KWin Wayland cannot run here:"$'\n'"$(tail -20 "$BEFTA_WAYLAND/kwin.log")"
         exit 77
     fi
-    wait_until 60 wayland_x_up || fail "Xwayland did not start:"$'\n'"$(tail -20 "$BEFTA_WAYLAND/kwin.log")"
+    wait_until 60 wayland_x_up || die "Xwayland did not start:"$'\n'"$(tail -20 "$BEFTA_WAYLAND/kwin.log")"
     local socket
     socket=$(compgen -G '/tmp/.X11-unix/X*' | head -1)
     # For clients through Xwayland: xdotool, and programs without the
@@ -92,7 +93,7 @@ start_wayland() {
     # As in a Plasma session, where KWin hands it to every program.
     export DISPLAY=$BEFTA_XWAYLAND_DISPLAY
     # KWin answers scripts once it is ready.
-    wait_until 60 kwin_ready || fail "KWin does not answer scripts:"$'\n'"$(tail -20 "$BEFTA_WAYLAND/kwin.log")"
+    wait_until 60 kwin_ready || die "KWin does not answer scripts:"$'\n'"$(tail -20 "$BEFTA_WAYLAND/kwin.log")"
 }
 
 kwin_ready() { [[ $(kwin_script 'print("ready")' 2>/dev/null) == ready ]]; }

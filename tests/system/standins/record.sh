@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # SPDX-FileCopyrightText: 2026 The Befehlstafel authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 
@@ -15,7 +16,7 @@
 # when it is what Befehlstafel promises (see private_folder), else as
 # NOT-PRIVATE:PATH.
 record() {
-    local name=$1 line= i
+    local name=$1 line='' i
     shift
     if [[ -z ${BEFTA_LOG-} || ! -d $BEFTA_LOG ]]; then
         echo "$name stand-in: BEFTA_LOG is not a folder" >&2

@@ -368,9 +368,12 @@ private Q_SLOTS:
     // starts nothing, then or later.
     void launchWaits()
     {
-        StandIn konsole(u"konsole"_s, "sleep 0.5; : > /tmp/standins/ended");
+        // A folder of its own: the background chmod of a case before may
+        // still be on its way to the shared log.
+        StandIn konsole(u"konsole"_s, "sleep 0.5; : > /tmp/standins-waits/ended",
+                        u"/tmp/standins-waits"_s);
         konsole.clear();
-        QFile::remove(u"/tmp/standins/ended"_s);
+        QFile::remove(u"/tmp/standins-waits/ended"_s);
         FakeDialogs fake;
         bool pressed = false;
         QTimer::singleShot(100, form, [&] {
@@ -379,7 +382,7 @@ private Q_SLOTS:
             pressed = true;
         });
         form->BitBtnLI->click();
-        QVERIFY(QFile::exists(u"/tmp/standins/ended"_s));
+        QVERIFY(QFile::exists(u"/tmp/standins-waits/ended"_s));
         QVERIFY2(pressed, "the event loop did not run while waiting");
         QCoreApplication::processEvents();
         QCOMPARE(konsole.calls(), (QList<QStringList>{scriptCall({u"0"_s, u"li"_s})}));

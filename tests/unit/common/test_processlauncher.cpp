@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "error.h"
+#include "filereading.h"
 #include "privatefolder.h"
 #include "privilege.h"
 #include "processlauncher.h"
+#include "seccomp.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,11 +21,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <string>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -82,12 +80,6 @@ int record(const std::string &dir, int argc, char **argv)
     return 0;
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 bool noChildLeft() { return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
 
 QString standardDescriptors()
@@ -128,14 +120,6 @@ private:
     struct sigaction m_pipe;
 };
 
-#if defined(__x86_64__)
-constexpr unsigned kAuditArch = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-constexpr unsigned kAuditArch = AUDIT_ARCH_AARCH64;
-#else
-constexpr unsigned kAuditArch = 0;
-#endif
-
 int highestOpenDescriptor()
 {
     int highest = -1;
@@ -158,12 +142,12 @@ int highestOpenDescriptor()
 bool refuseCloseRange()
 {
     const int highest = highestOpenDescriptor();
-    if (kAuditArch == 0 || highest < 0)
+    if (Seccomp::AuditArch == 0 || highest < 0)
         return false;
     constexpr auto arg0 = static_cast<unsigned>(offsetof(seccomp_data, args[0]));
     sock_filter code[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, Seccomp::AuditArch, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_close_range, 0, 1),
@@ -176,9 +160,7 @@ bool refuseCloseRange()
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
-    const sock_fprog program{static_cast<unsigned short>(std::size(code)), code};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
-           && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+    return Seccomp::install(code);
 }
 
 } // namespace
@@ -277,10 +259,12 @@ void TestProcessLauncher::startsWithArgvEnvironmentAndNoExtraDescriptor()
 
     QVERIFY2(QFile::exists(m_record + u"/done"_s), "returned before the program ended");
     QVERIFY(elapsed >= 300);
-    const QList<QByteArray> argv = readFile(m_record + u"/argv"_s).split('\0');
+    const QList<QByteArray> argv =
+        FileReading::content(m_record.toStdString() + "/argv").split('\0');
     QCOMPARE(argv, (QList<QByteArray>{program.toUtf8(), "two words", "x\"y", "-s2010-01-13", ""}));
-    QCOMPARE(QString::fromUtf8(readFile(m_record + u"/fds"_s)), expectedFds);
-    QCOMPARE(QString::fromUtf8(readFile(m_record + u"/cwd"_s)), m_root + u"/work"_s);
+    QCOMPARE(QString::fromUtf8(FileReading::content(m_record.toStdString() + "/fds")), expectedFds);
+    QCOMPARE(QString::fromUtf8(FileReading::content(m_record.toStdString() + "/cwd")),
+             m_root + u"/work"_s);
     QVERIFY(noChildLeft());
 }
 
@@ -296,7 +280,8 @@ void TestProcessLauncher::withoutWaitReturnsAtOnceAndLeavesNoZombie()
     QVERIFY2(noChildLeft(), "a child of the test process is left behind");
 
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_record + u"/done"_s), 15000);
-    QCOMPARE(readFile(m_record + u"/argv"_s), QByteArray("befta-recorder\0background\0", 26));
+    QCOMPARE(FileReading::content(m_record.toStdString() + "/argv"),
+             QByteArray("befta-recorder\0background\0", 26));
 }
 
 void TestProcessLauncher::programThatCannotRunIsSilent_data()
@@ -396,28 +381,27 @@ void TestProcessLauncher::forkFailure()
     // real user may already run processes of its own.
     if (!Privilege::realRoot())
         QSKIP("needs root to run as a fresh user");
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        const struct rlimit limit = {rlim_t(processLimit), rlim_t(processLimit)};
-        if (::setresgid(4242, 4242, 4242) != 0 || ::setresuid(4242, 4242, 4242) != 0
-            || ::setrlimit(RLIMIT_NPROC, &limit) != 0)
-            ::_exit(CannotDrop);
-        Befta::ProcessLauncher launcher;
-        launcher.setCommandLine("/bin/sh -c true");
-        launcher.setOptions(options);
-        try {
-            launcher.execute();
-        } catch (const Befta::Error &error) {
-            ::_exit(std::string(error.what()) == "Failed to Fork process" ? Matched : OtherText);
-        }
-        ::_exit(NoError);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status));
-    QVERIFY2(WEXITSTATUS(status) != CannotDrop, "could not become a fresh user");
-    QCOMPARE(WEXITSTATUS(status), int(Matched));
+    const int outcome = Privilege::asUser(
+        4242,
+        [&] {
+            const struct rlimit limit = {rlim_t(processLimit), rlim_t(processLimit)};
+            if (::setrlimit(RLIMIT_NPROC, &limit) != 0)
+                return int(CannotDrop);
+            Befta::ProcessLauncher launcher;
+            launcher.setCommandLine("/bin/sh -c true");
+            launcher.setOptions(options);
+            try {
+                launcher.execute();
+            } catch (const Befta::Error &error) {
+                return std::string(error.what()) == "Failed to Fork process" ? int(Matched)
+                                                                             : int(OtherText);
+            }
+            return int(NoError);
+        },
+        CannotDrop);
+    QVERIFY2(outcome >= 0, "the child crashed");
+    QVERIFY2(outcome != CannotDrop, "could not become a fresh user");
+    QCOMPARE(outcome, int(Matched));
 }
 
 void TestProcessLauncher::signalsAsInAFreshProcess_data()
@@ -445,7 +429,7 @@ void TestProcessLauncher::signalsAsInAFreshProcess()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_record + u"/done"_s), 15000);
     // A terminal started with signals blocked or ignored cannot be
     // interrupted, and its pipelines do not end on a closed reader.
-    QCOMPARE(readFile(m_record + u"/signals"_s),
+    QCOMPARE(FileReading::content(m_record.toStdString() + "/signals"),
              QByteArray("SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n"));
 }
 
@@ -542,7 +526,8 @@ void TestProcessLauncher::onlyStandardDescriptorsWhateverTheLimit()
                               "the program never ran; a launch that closes descriptors "
                               "that are not open is killed by the filter",
                               5000);
-    QCOMPARE(QString::fromUtf8(readFile(m_record + u"/fds"_s)), standardDescriptors());
+    QCOMPARE(QString::fromUtf8(FileReading::content(m_record.toStdString() + "/fds")),
+             standardDescriptors());
 }
 
 void TestProcessLauncher::startsInTheWorkingFolder_data()
@@ -572,10 +557,10 @@ void TestProcessLauncher::startsInTheWorkingFolder()
     launcher.execute();
 
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_record + u"/done"_s), 15000);
-    QCOMPARE(QString::fromUtf8(readFile(m_record + u"/cwd"_s)),
+    QCOMPARE(QString::fromUtf8(FileReading::content(m_record.toStdString() + "/cwd")),
              QString::fromStdString(folder.path()));
     // The folder's descriptor is not handed on.
-    QCOMPARE(QString::fromUtf8(readFile(m_record + u"/fds"_s)), expectedFds);
+    QCOMPARE(QString::fromUtf8(FileReading::content(m_record.toStdString() + "/fds")), expectedFds);
     QCOMPARE(QDir::currentPath(), m_root + u"/work"_s);
 }
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "error.h"
+#include "filereading.h"
 #include "privilege.h"
 #include "safefile.h"
 
@@ -43,12 +44,6 @@ const char *const kVictim = "/tmp/victim";
 
 enum class Outcome { Created, Replaced, Refused };
 
-QByteArray contentOf(const char *path)
-{
-    QFile file(QString::fromUtf8(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 bool writeFile(const char *path, const QByteArray &content, mode_t mode)
 {
     QFile file(QString::fromUtf8(path));
@@ -56,18 +51,12 @@ bool writeFile(const char *path, const QByteArray &content, mode_t mode)
            && (file.close(), ::chmod(path, mode) == 0);
 }
 
-// Runs ACTION in a child that has dropped to UID; its exit status is the
-// action's result (false when the uid cannot be taken).
+// Runs ACTION as UID; false when it fails or the uid cannot be taken.
 bool runAsUser(uid_t uid, const std::function<bool()> &action)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const bool dropped = ::setresgid(uid, uid, uid) == 0 && ::setresuid(uid, uid, uid) == 0;
-        ::_exit(dropped && action() ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)
-           && WEXITSTATUS(status) == 0;
+    return Privilege::asUser(
+               uid, [&action] { return action() ? 0 : 1; }, 1)
+           == 0;
 }
 
 bool makeForeignFile()
@@ -184,8 +173,9 @@ void TestSafeFile::attacks()
     struct stat before = {};
     const bool existed = ::lstat(kPath, &before) == 0;
     const int pin = ::open(kPath, O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    const QByteArray oldContent = S_ISREG(before.st_mode) ? contentOf(kPath) : QByteArray();
-    const QByteArray victimBefore = contentOf(kVictim);
+    const QByteArray oldContent =
+        S_ISREG(before.st_mode) ? FileReading::content(kPath) : QByteArray();
+    const QByteArray victimBefore = FileReading::content(kVictim);
 
     ::alarm(20); // a FIFO that blocks an open ends the test instead of hanging it
     bool replaced = false;
@@ -202,7 +192,7 @@ void TestSafeFile::attacks()
         QVERIFY(!replaced);
         QVERIFY(exists && after.st_ino == before.st_ino);
         if (S_ISREG(before.st_mode))
-            QCOMPARE(contentOf(kPath), oldContent);
+            QCOMPARE(FileReading::content(kPath), oldContent);
     } else {
         QVERIFY(replaced);
         QVERIFY(exists && S_ISREG(after.st_mode));
@@ -212,13 +202,13 @@ void TestSafeFile::attacks()
         QCOMPARE(existed, outcome != Outcome::Created);
         if (outcome == Outcome::Replaced)
             QVERIFY2(after.st_ino != before.st_ino, "old entry still in place");
-        QCOMPARE(contentOf(kPath), QByteArray("new\n"));
+        QCOMPARE(FileReading::content(kPath), QByteArray("new\n"));
     }
     if (pin >= 0)
         ::close(pin);
     QCOMPARE(leftOver(), QStringList());
     // Whatever the path led to stays as it was (or absent).
-    QCOMPARE(contentOf(kVictim), victimBefore);
+    QCOMPARE(FileReading::content(kVictim), victimBefore);
 }
 
 // A write that stops half-way, with an error or with the end of the
@@ -255,7 +245,7 @@ void TestSafeFile::cutShortWrite()
         QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
     else
         QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    QCOMPARE(contentOf(kPath), QByteArray("old\n"));
+    QCOMPARE(FileReading::content(kPath), QByteArray("old\n"));
     if (!killed)
         QCOMPARE(leftOver(), QStringList());
     for (const QString &name : leftOver())

@@ -16,11 +16,6 @@
 // so they never pass through QString.
 namespace Files {
 
-inline QByteArray fileContent(const std::string &path)
-{
-    return FileReading::whole(path).value_or("<fehlt>");
-}
-
 // Creates PATH (which must not exist) with exactly MODE and TEXT.
 inline void create(const std::string &path, const std::string &text, mode_t mode)
 {

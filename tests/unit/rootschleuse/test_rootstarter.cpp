@@ -3,10 +3,12 @@
 
 #include "dialogs.h"
 #include "errorreport.h"
+#include "fakedialogs.h"
 #include "privilege.h"
 #include "programfolder.h"
 #include "rootstarter.h"
 #include "scriptfiles.h"
+#include "standin.h"
 #include "startscript.h"
 
 #include <QCoreApplication>
@@ -15,9 +17,8 @@
 
 #include <filesystem>
 #include <functional>
-#include <grp.h>
+#include <memory>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -43,7 +44,6 @@ extern "C" int __wrap_posix_spawn(pid_t *pid, const char *path,
 namespace {
 
 constexpr char Script[] = "/tmp/KDESU-PiSi-Skript.sh";
-constexpr char LogFile[] = "/tmp/rs-konsole.log";
 constexpr char Continued[] = "/tmp/rs-weiter";
 constexpr char Victim[] = "/tmp/rs-opfer";
 // A kdesu for FormCreate to find, so that runs as nobody start the script:
@@ -54,46 +54,33 @@ const std::string OldContent = Rootschleuse::Startskript::text("/opt/rs-alt/");
 const QString Message =
     u"KDESU-PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s;
 
-// A konsole that records each call as [word] per argument and runs nothing.
-// The chmod step is not waited for, so it holds on until the test says go;
-// had FormCreate waited for it, "chmod fertig" would come first. The script
-// run is waited for, so "skript fertig" is there when FormCreate is done. It
+// What the stand-in konsole does besides recording, and runs nothing. The
+// chmod step is not waited for, so it holds on until the test says go; had
+// FormCreate waited for it, the record "chmod fertig" would come first. The
+// script run is waited for, so "skript fertig" is there when FormCreate is done. It
 // waits to see the chmod step before it records, so a swapped order shows.
-constexpr char KonsoleStub[] = R"(#!/bin/sh
-log=/tmp/rs-konsole.log
+constexpr char KonsoleBehaviour[] = R"(log=$BEFTA_LOG/konsole.log
 if [ "$3" = chmod ]; then
-    { printf '[%s]' "$@"; echo; } >> $log
+    record konsole "$@"
     i=0; while [ ! -e /tmp/rs-weiter ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done
-    echo 'chmod fertig' >> $log
+    record konsole 'chmod fertig'
 else
-    i=0; while ! grep -q chmod $log 2>/dev/null && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done
-    { printf '[%s]' "$@"; echo; } >> $log
+    i=0; while ! grep -q chmod "$log" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done
+    record konsole "$@"
     sleep 0.3
-    echo 'skript fertig' >> $log
+    record konsole 'skript fertig'
 fi
 )";
 
-struct ProgramEnd
-{};
-
-class StubDialogs : public Befta::Dialogs
+// What the dialogs showed as messages, the texts only.
+QStringList messages(const FakeDialogs &dialogs)
 {
-public:
-    QStringList messages;
-    QStringList error;
-    void showMessage(const QString &text) override { messages << text; }
-    bool askInformation(const QString &) override { return false; }
-    std::optional<QString> inputQuery(const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    bool reportError(const QString &text) override
-    {
-        error << text;
-        return true;
-    }
-    [[noreturn]] void endProgram() override { throw ProgramEnd{}; }
-};
+    QStringList result;
+    for (const QString &entry : dialogs.shown)
+        if (entry.startsWith(u"message||"))
+            result << entry.mid(9);
+    return result;
+}
 
 // How FormCreate ended; small numbers, so a child can pass it as exit code.
 enum Outcome {
@@ -110,26 +97,25 @@ std::optional<std::string> expectedUntrusted;
 
 Outcome formCreate(TFormKDESU &form)
 {
-    StubDialogs stub;
-    Befta::setDialogs(&stub);
+    FakeDialogs dialogs;
     Outcome outcome = Returned;
     try {
         form.FormCreate(&form);
-    } catch (const ProgramEnd &) {
+    } catch (const ProgramEnded &) {
+        const QStringList shown = messages(dialogs);
         const auto kdesuMessage = [](const std::optional<std::string> &untrusted) {
             return QStringList{QString::fromStdString(
                 Rootschleuse::Startskript::kdesuMissingMessage(Befta::programFolder(), untrusted))};
         };
-        outcome = stub.messages.isEmpty()                 ? Ended
-                  : stub.messages == QStringList{Message} ? MessageEnded
-                  : stub.messages == kdesuMessage({})     ? KdesuMessage
-                  : expectedUntrusted && stub.messages == kdesuMessage(expectedUntrusted)
+        outcome = shown.isEmpty()                 ? Ended
+                  : shown == QStringList{Message} ? MessageEnded
+                  : shown == kdesuMessage({})     ? KdesuMessage
+                  : expectedUntrusted && shown == kdesuMessage(expectedUntrusted)
                       ? UntrustedKdesuMessage
                       : OtherOutcome;
     } catch (const std::exception &) {
         outcome = Error;
     }
-    Befta::setDialogs(nullptr);
     return outcome;
 }
 
@@ -137,17 +123,9 @@ Outcome formCreate(TFormKDESU &form)
 // prepare.
 Outcome formCreateAsNobody(TFormKDESU &form)
 {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0
-            || ::setresuid(65534, 65534, 65534) != 0)
-            ::_exit(NoSwitch);
-        ::_exit(formCreate(form));
-    }
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return OtherOutcome;
-    return static_cast<Outcome>(WEXITSTATUS(status));
+    const int outcome = Privilege::asUser(
+        65534, [&form] { return int(formCreate(form)); }, NoSwitch);
+    return outcome < 0 ? OtherOutcome : static_cast<Outcome>(outcome);
 }
 
 // Layouts below KeptRoot for a kept script's line 10; each returns the
@@ -365,12 +343,18 @@ std::string ownFolder()
     return (QDir(QCoreApplication::applicationDirPath()).canonicalPath() + u'/').toStdString();
 }
 
+std::unique_ptr<StandIn> konsole;
+
+// The stand-in konsole's records, each as [word] per argument.
 QByteArrayList logged()
 {
-    if (::access(LogFile, F_OK) != 0)
-        return {};
-    QByteArrayList lines = Files::fileContent(LogFile).split('\n');
-    lines.removeAll(QByteArray());
+    QByteArrayList lines;
+    for (const QStringList &call : konsole->calls()) {
+        QByteArray line;
+        for (const QString &word : call)
+            line += '[' + word.toUtf8() + ']';
+        lines << line;
+    }
     return lines;
 }
 
@@ -405,8 +389,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_path = qgetenv("PATH");
-        QCOMPARE(::mkdir("/tmp/rs-bin", 0755), 0);
-        Files::create("/tmp/rs-bin/konsole", KonsoleStub, 0755);
+        konsole = std::make_unique<StandIn>(u"konsole"_s, KonsoleBehaviour, u"/tmp/rs-bin"_s,
+                                            StandIn::Recording::ByBehaviour);
         KdesuCheckedPath = Kdesu;
         QCOMPARE(::mkdir("/tmp/rs-leer", 0755), 0);
     }
@@ -414,13 +398,15 @@ private Q_SLOTS:
     void init()
     {
         qputenv("PATH", "/tmp/rs-bin:/usr/bin:/bin");
-        for (const char *path : {Script, LogFile, Continued, Victim})
+        konsole->clear();
+        for (const char *path : {Script, Continued, Victim})
             ::unlink(path);
         QVERIFY(QDir(QString::fromLatin1(Script)).removeRecursively());
     }
 
     void cleanupTestCase()
     {
+        konsole.reset();
         qputenv("PATH", m_path);
         KdesuCheckedPath = Rootschleuse::Startskript::KdesuPath;
     }
@@ -515,17 +501,17 @@ private Q_SLOTS:
         QCOMPARE(after.st_nlink, nlink_t(1));
         if (result == Kept) {
             QCOMPARE(after.st_ino, before.st_ino);
-            QCOMPARE(Files::fileContent(Script), QByteArray::fromStdString(OldContent));
+            QCOMPARE(FileReading::content(Script), QByteArray::fromStdString(OldContent));
         } else if (result == ContentKept) {
             QCOMPARE(after.st_uid, ::geteuid());
-            QCOMPARE(Files::fileContent(Script), QByteArray::fromStdString(OldContent));
+            QCOMPARE(FileReading::content(Script), QByteArray::fromStdString(OldContent));
         } else {
             QCOMPARE(after.st_uid, ::geteuid());
-            QCOMPARE(Files::fileContent(Script),
+            QCOMPARE(FileReading::content(Script),
                      QByteArray::fromStdString(Rootschleuse::Startskript::text(ownFolder())));
         }
         if (layout == Symlink || layout == Hardlink) {
-            QCOMPARE(Files::fileContent(Victim), QByteArray::fromStdString(OldContent));
+            QCOMPARE(FileReading::content(Victim), QByteArray::fromStdString(OldContent));
             QCOMPARE(Files::entry(Victim).st_mode & 07777, m);
         }
 
@@ -533,11 +519,11 @@ private Q_SLOTS:
         const QByteArrayList expected = {
             "[--background-mode][-e][chmod][755][/tmp/KDESU-PiSi-Skript.sh]",
             "[--background-mode][-e][/tmp/./KDESU-PiSi-Skript.sh]",
-            "skript fertig",
+            "[skript fertig]",
         };
         QCOMPARE(logged(), expected);
         Files::create(Continued, "", 0644);
-        QTRY_COMPARE(logged().value(3), "chmod fertig");
+        QTRY_COMPARE(logged().value(3), "[chmod fertig]");
     }
 
     // A normal user with nothing at the kdesu path that can be run gets the
@@ -599,18 +585,19 @@ private Q_SLOTS:
         } else {
             QCOMPARE(logged().value(1), "[--background-mode][-e][/tmp/./KDESU-PiSi-Skript.sh]");
         }
-        QCOMPARE(Files::fileContent(Script),
+        QCOMPARE(FileReading::content(Script),
                  QByteArray::fromStdString(Rootschleuse::Startskript::text(ownFolder())));
         Files::create(Continued, "", 0644);
-        QTRY_VERIFY(logged().contains("chmod fertig"));
+        QTRY_VERIFY(logged().contains("[chmod fertig]"));
 
         if (root) {
-            for (const char *path : {Script, LogFile, Continued})
+            konsole->clear();
+            for (const char *path : {Script, Continued})
                 ::unlink(path);
             QCOMPARE(formCreate(m_form), Ended);
             QCOMPARE(logged().value(1), "[--background-mode][-e][/tmp/./KDESU-PiSi-Skript.sh]");
             Files::create(Continued, "", 0644);
-            QTRY_VERIFY(logged().contains("chmod fertig"));
+            QTRY_VERIFY(logged().contains("[chmod fertig]"));
         }
         KdesuCheckedPath = Kdesu;
     }
@@ -630,7 +617,7 @@ private Q_SLOTS:
             logged(),
             QByteArrayList{"[--background-mode][-e][chmod][755][/tmp/KDESU-PiSi-Skript.sh]"});
         Files::create(Continued, "", 0644);
-        QTRY_VERIFY(logged().contains("chmod fertig"));
+        QTRY_VERIFY(logged().contains("[chmod fertig]"));
         QVERIFY(!logged().contains("[--background-mode][-e][/tmp/./KDESU-PiSi-Skript.sh]"));
     }
 
@@ -662,23 +649,24 @@ private Q_SLOTS:
             ::close(fd);
         }
 
-        StubDialogs stub;
-        Befta::setDialogs(&stub);
         bool ended = false;
-        try {
-            Befta::runHandler([this] { m_form.FormCreate(&m_form); });
-        } catch (const ProgramEnd &) {
-            ended = true;
+        QStringList shown;
+        {
+            FakeDialogs dialogs;
+            try {
+                Befta::runHandler([this] { m_form.FormCreate(&m_form); });
+            } catch (const ProgramEnded &) {
+                ended = true;
+            }
+            shown = dialogs.shown;
         }
-        Befta::setDialogs(nullptr);
         ::unlink("/tmp/rs-fuellung");
 
         QVERIFY(!ended);
-        QCOMPARE(stub.error.size(), 1);
-        QVERIFY2(stub.error[0].contains(error), qPrintable(stub.error[0]));
-        QVERIFY(stub.messages.isEmpty());
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith(u"error||") && shown[0].contains(error), qPrintable(shown[0]));
         if (withoutKonsole)
-            QCOMPARE(Files::fileContent(Script),
+            QCOMPARE(FileReading::content(Script),
                      QByteArray::fromStdString(Rootschleuse::Startskript::text(ownFolder())));
         else // not even an empty script, which would be kept at the next start
             QCOMPARE(Files::entry(Script).st_ino, ino_t(0));
@@ -733,12 +721,12 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(outcome, Ended);
-        QCOMPARE(Files::fileContent(Script),
+        QCOMPARE(FileReading::content(Script),
                  QByteArray::fromStdString(
                      result == Kept ? old : Rootschleuse::Startskript::text(ownFolder())));
         QCOMPARE(logged().size(), 3);
         Files::create(Continued, "", 0644);
-        QTRY_COMPARE(logged().value(3), "chmod fertig");
+        QTRY_COMPARE(logged().value(3), "[chmod fertig]");
     }
 };
 

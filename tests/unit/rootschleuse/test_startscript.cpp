@@ -146,7 +146,7 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(execute({"bash", "-c", line.toStdString()}), 0);
-        QCOMPARE(Files::fileContent(Recording), b(folder + "Befehlstafel"));
+        QCOMPARE(FileReading::content(Recording), b(folder + "Befehlstafel"));
     }
 
     // The whole script: as root it starts the program directly; as a user it
@@ -163,10 +163,10 @@ private Q_SLOTS:
         const int status = execute({"bash", "/tmp/rs-ganz/skript.sh"});
         if (::geteuid() == 0) {
             QCOMPARE(status, 0);
-            QCOMPARE(Files::fileContent(Recording), b(folder + "Befehlstafel"));
+            QCOMPARE(FileReading::content(Recording), b(folder + "Befehlstafel"));
         } else {
             QVERIFY(status != 0);
-            QCOMPARE(Files::fileContent(Recording), "<fehlt>");
+            QCOMPARE(FileReading::content(Recording), FileReading::Missing);
         }
     }
 
