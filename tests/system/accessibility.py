@@ -115,8 +115,15 @@ def application():
 def dialog(app):
     """The shown dialog or alert of the application, if any."""
     roles = (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)
-    return next((w for w in app if w.getRole() in roles
-                 and has(w, pyatspi.STATE_SHOWING)), None)
+    for window in app:
+        try:
+            if window.getRole() in roles and has(window, pyatspi.STATE_SHOWING):
+                return window
+        except GLib.GError:
+            # A dialog that closes meanwhile is gone from the bus before it
+            # is gone from the list.
+            continue
+    return None
 
 
 def answer(app, text, field_named):

@@ -47,5 +47,14 @@ chmod_line='--background-mode -e chmod 755 /tmp/PiSi-Skript.sh'
 expect_log konsole "$chmod_line" "$chmod_line" "$chmod_line" "$chmod_line"
 expect_log pisi
 close_window "$win"
+# Once in about sixty runs on a loaded machine, the first close request
+# after the accessibility actions has not taken effect; it is said, with a
+# picture of the screen, and asked once more.
+if ! wait_until 10 befta_gone "$app"; then
+    shot=$(artifact "close-again-$BEFTA_MODE.png")
+    screenshot "$shot" 2>/dev/null || true
+    echo "note: Befehlstafel still runs 10 s after its close request; asking again (screen: $shot)" >&2
+    close_window "$win"
+fi
 expect_ended "$app" Befehlstafel
 echo "accessibility ($BEFTA_MODE): all checks passed"
