@@ -4,6 +4,7 @@
 #include "harness.h"
 #include "sh_words.h"
 #include "startscript.h"
+#include "uniquefd.h"
 
 #include <cerrno>
 
@@ -40,25 +41,26 @@ std::optional<std::string> run(const char *program, const std::string &script)
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0)
         return {};
+    Befta::UniqueFd readEnd(pipeEnds[0]), writeEnd(pipeEnds[1]);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::dup2(pipeEnds[1], STDOUT_FILENO);
-        ::close(pipeEnds[0]);
-        ::close(pipeEnds[1]);
+        ::dup2(writeEnd.get(), STDOUT_FILENO);
+        readEnd.close();
+        writeEnd.close();
         ::execlp(program, program, "-c", script.c_str(), static_cast<char *>(nullptr));
         ::_exit(127);
     }
-    ::close(pipeEnds[1]);
+    writeEnd.close();
     std::string out;
     char buffer[4096];
     for (;;) {
-        const ssize_t n = ::read(pipeEnds[0], buffer, sizeof buffer);
+        const ssize_t n = ::read(readEnd.get(), buffer, sizeof buffer);
         if (n > 0)
             out.append(buffer, static_cast<std::size_t>(n));
         else if (n == 0 || errno != EINTR)
             break;
     }
-    ::close(pipeEnds[0]);
+    readEnd.close();
     int status = 0;
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)
         || WEXITSTATUS(status) != 0)

@@ -12,6 +12,7 @@
 #include "filereading.h"
 #include "privilege.h"
 #include "standin.h"
+#include "uniquefd.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -81,12 +82,13 @@ inline int run(const std::function<void()> &formCreate, bool endsAfterRun, const
 
 inline bool writeTo(const char *path, const QByteArray &content, mode_t mode)
 {
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
+    Befta::UniqueFd fd(::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd.valid())
         return false;
-    const bool ok = ::write(fd, content.constData(), std::size_t(content.size())) == content.size()
-                    && ::fchmod(fd, mode) == 0;
-    return ::close(fd) == 0 && ok;
+    const bool ok =
+        ::write(fd.get(), content.constData(), std::size_t(content.size())) == content.size()
+        && ::fchmod(fd.get(), mode) == 0;
+    return fd.close() == 0 && ok;
 }
 
 // Runs ACTION as UID; its result, NoSwitch when the uid cannot be taken,
@@ -232,9 +234,7 @@ public:
                 ::rename(l, path);
                 std::ignore = ::link(Victim, h);
                 ::rename(h, path);
-                const int fd = ::open(f, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-                if (fd >= 0)
-                    ::close(fd);
+                Befta::UniqueFd(::open(f, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)).close();
                 ::rename(f, path);
                 std::ignore = ::link(Victim, h);
                 ::rename(h, path);
@@ -269,17 +269,17 @@ public:
         if (!m_active)
             return;
         if (kind == NoSpace) {
-            const int fd = ::open("/tmp/fuellung", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            const Befta::UniqueFd fd(
+                ::open("/tmp/fuellung", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
             const std::string block(4096, 'x');
-            while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {}
-            ::close(fd);
+            while (fd.valid() && ::write(fd.get(), block.data(), block.size()) > 0) {}
         } else if (kind == NoInodes) {
             for (int i = 0; i < 16; ++i) {
                 const std::string name = "/tmp/inode-" + std::to_string(i);
-                const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-                if (fd < 0)
+                const Befta::UniqueFd fd(
+                    ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+                if (!fd.valid())
                     break;
-                ::close(fd);
             }
         } else {
             m_ready = ::mount(nullptr, "/tmp", nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
@@ -344,14 +344,14 @@ inline void attack(const Program &p)
     struct stat old = {};
     QCOMPARE(::lstat(p.path, &old), 0);
     // Pinned, so that a new file cannot get the old inode number.
-    const int holder = ::open(p.path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    Befta::UniqueFd holder(::open(p.path, O_PATH | O_NOFOLLOW | O_CLOEXEC));
 
     ::alarm(30); // an open that blocks ends the test instead of hanging it
     QStringList displayed;
     const int outcome = asNobody ? asUser(Nobody, [&] { return p.formCreate(displayed); })
                                  : p.formCreate(displayed);
     ::alarm(0);
-    ::close(holder);
+    holder.close();
 
     QCOMPARE(listing(p.path), before);
     if (!a.cleanedUp || asNobody) {

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "uniquefd.h"
+
 #include <QByteArray>
 
 #include <optional>
@@ -17,15 +19,14 @@ namespace FileReading {
 // A planted symlink is not followed and a planted fifo does not block.
 inline std::optional<QByteArray> whole(const std::string &path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    const Befta::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid())
         return std::nullopt;
     QByteArray content;
     char buffer[65536];
     ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+    while ((n = ::read(fd.get(), buffer, sizeof buffer)) > 0)
         content.append(buffer, n);
-    ::close(fd);
     return content;
 }
 

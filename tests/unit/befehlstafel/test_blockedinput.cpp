@@ -7,6 +7,7 @@
 // reaped.
 #include "blockedinput.h"
 #include "seccomp.h"
+#include "uniquefd.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -35,34 +36,27 @@ public:
         int fds[2];
         if (::pipe(fds) != 0)
             qFatal("no pipe");
+        // The child's end closes with the constructor, once it is spawned.
+        const Befta::UniqueFd childEnd(fds[0]);
+        m_input = Befta::UniqueFd(fds[1]);
         posix_spawn_file_actions_t actions;
         ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
-        ::posix_spawn_file_actions_addclose(&actions, fds[1]);
+        ::posix_spawn_file_actions_adddup2(&actions, childEnd.get(), 0);
+        ::posix_spawn_file_actions_addclose(&actions, m_input.get());
         char sh[] = "/bin/sh", dashC[] = "-c", script[] = "read line; exit 0";
         char *argv[] = {sh, dashC, script, nullptr};
         if (::posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ) != 0)
             qFatal("no child");
         ::posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[0]);
-        m_input = fds[1];
     }
-    ~Child() { end(); }
-    Child(const Child &) = delete;
-    Child &operator=(const Child &) = delete;
 
-    void end()
-    {
-        if (m_input >= 0)
-            ::close(m_input);
-        m_input = -1;
-    }
+    void end() { m_input.close(); }
     bool reaped() const { return ::waitpid(pid, nullptr, WNOHANG) == -1 && errno == ECHILD; }
 
     pid_t pid = 0;
 
 private:
-    int m_input = -1;
+    Befta::UniqueFd m_input;
 };
 
 class CountingButton : public QPushButton

@@ -4,6 +4,7 @@
 #include "commandscript.h"
 #include "error.h"
 #include "privilege.h"
+#include "uniquefd.h"
 
 #include <QTest>
 
@@ -242,7 +243,7 @@ void TestCommandScript::openFile()
     // so a fault fails here instead of hanging the run.
     auto fileContent = std::async(std::launch::async, [path] { return readMarker(path); });
     if (fileContent.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
-        ::close(::open(path, O_WRONLY));
+        Befta::UniqueFd(::open(path, O_WRONLY)).close();
         fileContent.wait();
         QFAIL("reading blocked");
     }
@@ -277,16 +278,16 @@ void TestCommandScript::hugeSparseFile()
     // are read, as if the file capd there. The marker whose code straddles
     // that end keeps the byte before it; the one beyond does not count.
     {
-        const int fd = ::open("/tmp/huge", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        QVERIFY(fd >= 0);
+        const Befta::UniqueFd fd(
+            ::open("/tmp/huge", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+        QVERIFY(fd.valid());
         const std::string head = "\nSprache=e";
         const std::string tail = "n\nSprache=de\n";
         const auto cap = static_cast<off_t>(MaxReadBytes);
-        QCOMPARE(::pwrite(fd, head.data(), head.size(), cap - off_t(head.size())),
+        QCOMPARE(::pwrite(fd.get(), head.data(), head.size(), cap - off_t(head.size())),
                  ssize_t(head.size()));
-        QCOMPARE(::pwrite(fd, tail.data(), tail.size(), cap), ssize_t(tail.size()));
-        QCOMPARE(::ftruncate(fd, off_t(1) << 40), 0); // 1 TiB
-        ::close(fd);
+        QCOMPARE(::pwrite(fd.get(), tail.data(), tail.size(), cap), ssize_t(tail.size()));
+        QCOMPARE(::ftruncate(fd.get(), off_t(1) << 40), 0); // 1 TiB
     }
     const ReadResult g = readMarker("/tmp/huge");
     ::unlink("/tmp/huge");
@@ -298,10 +299,10 @@ void TestCommandScript::hugeSparseFile()
 void TestCommandScript::readError()
 {
     QCOMPARE(::mkdir("/tmp/verzeichnis", 0755), 0);
-    const int fd = ::open("/tmp/verzeichnis", O_RDONLY | O_DIRECTORY);
-    QVERIFY(fd >= 0);
+    const Befta::UniqueFd fd(::open("/tmp/verzeichnis", O_RDONLY | O_DIRECTORY));
+    QVERIFY(fd.valid());
     try {
-        readMarker(fd, "/tmp/verzeichnis");
+        readMarker(fd.get(), "/tmp/verzeichnis");
         QFAIL("no error for a failed read");
     } catch (const Befta::Error &f) {
         const QByteArray text = f.what();
@@ -309,8 +310,7 @@ void TestCommandScript::readError()
         QVERIFY2(text.contains(std::strerror(EISDIR)), f.what());
     }
     // The caller's descriptor stays open.
-    QVERIFY(::fcntl(fd, F_GETFD) != -1);
-    ::close(fd);
+    QVERIFY(::fcntl(fd.get(), F_GETFD) != -1);
 }
 
 void TestCommandScript::interruptedRead()
@@ -323,6 +323,7 @@ void TestCommandScript::interruptedRead()
     QCOMPARE(::sigaction(SIGUSR1, &current, &old), 0);
     int channel[2];
     QCOMPARE(::pipe(channel), 0);
+    Befta::UniqueFd readEnd(channel[0]), writeEnd(channel[1]);
     const pthread_t reader = ::pthread_self();
     std::thread writer([&] {
         for (int i = 0; i < 5; ++i) {
@@ -330,18 +331,18 @@ void TestCommandScript::interruptedRead()
             ::pthread_kill(reader, SIGUSR1);
         }
         const char content[] = "Sprache=nl\n";
-        (void)!::write(channel[1], content, sizeof content - 1);
-        ::close(channel[1]);
+        (void)!::write(writeEnd.get(), content, sizeof content - 1);
+        writeEnd.close();
     });
     std::optional<std::string> code;
     bool thrown = false;
     try {
-        code = readMarker(channel[0], "pipe");
+        code = readMarker(readEnd.get(), "pipe");
     } catch (const Befta::Error &) {
         thrown = true;
     }
     writer.join();
-    ::close(channel[0]);
+    readEnd.close();
     ::sigaction(SIGUSR1, &old, nullptr);
     QVERIFY(!thrown);
     QCOMPARE(result(code), QByteArray("nl"));

@@ -8,6 +8,7 @@
 #include "error.h"
 #include "helptexts.h"
 #include "helpwindow.h"
+#include "uniquefd.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -38,10 +39,10 @@ void removeScript() { ::unlink(Path); }
 void writeTo(const std::string &content)
 {
     removeScript();
-    const int fd = ::open(Path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    QVERIFY(fd >= 0);
-    QCOMPARE(::write(fd, content.data(), content.size()), ssize_t(content.size()));
-    ::close(fd);
+    const Befta::UniqueFd fd(
+        ::open(Path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    QVERIFY(fd.valid());
+    QCOMPARE(::write(fd.get(), content.data(), content.size()), ssize_t(content.size()));
 }
 
 // The script as the main window writes it for CODE.

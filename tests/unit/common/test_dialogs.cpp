@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "dialogs.h"
+#include "uniquefd.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -229,21 +230,22 @@ void TestDialogs::endProgramFlushesAndSkipsExitHandlers()
 {
     int pipeFds[2];
     QCOMPARE(::pipe(pipeFds), 0);
+    Befta::UniqueFd readEnd(pipeFds[0]), writeEnd(pipeFds[1]);
     const pid_t child = ::fork();
     QVERIFY(child >= 0);
     if (child == 0) {
-        ::dup2(pipeFds[1], STDOUT_FILENO);
+        ::dup2(writeEnd.get(), STDOUT_FILENO);
         std::atexit([] { std::ignore = ::write(STDOUT_FILENO, "atexit", 6); });
         std::printf("pending"); // stays in the buffer: stdout is a pipe
         Befta::dialogs().endProgram();
     }
-    ::close(pipeFds[1]);
+    writeEnd.close();
     QByteArray output;
     char buffer[64];
     ssize_t n;
-    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+    while ((n = ::read(readEnd.get(), buffer, sizeof buffer)) > 0)
         output.append(buffer, n);
-    ::close(pipeFds[0]);
+    readEnd.close();
     int status = 0;
     QCOMPARE(::waitpid(child, &status, 0), child);
     QVERIFY(WIFEXITED(status));

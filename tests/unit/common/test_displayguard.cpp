@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "displayguard.h"
+#include "uniquefd.h"
 
 #include <QTest>
 
@@ -39,11 +40,12 @@ private Q_SLOTS:
         QFETCH(QByteArray, line);
         int ends[2];
         QCOMPARE(::pipe(ends), 0);
+        Befta::UniqueFd readEnd(ends[0]), writeEnd(ends[1]);
         const pid_t child = ::fork();
         if (child == 0) {
-            ::dup2(ends[1], STDERR_FILENO);
-            ::close(ends[0]);
-            ::close(ends[1]);
+            ::dup2(writeEnd.get(), STDERR_FILENO);
+            readEnd.close();
+            writeEnd.close();
             ::setenv("DISPLAY", ":4711", 1);
             ::unsetenv("WAYLAND_DISPLAY");
             const struct rlimit limit = {64, 64};
@@ -53,12 +55,12 @@ private Q_SLOTS:
             qFatal("This application failed to start because no Qt platform plugin could be "
                    "initialized.");
         }
-        ::close(ends[1]);
+        writeEnd.close();
         QByteArray out;
         char buffer[512];
-        for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+        for (ssize_t n; (n = ::read(readEnd.get(), buffer, sizeof buffer)) > 0;)
             out.append(buffer, n);
-        ::close(ends[0]);
+        readEnd.close();
         int status = 0;
         QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 1);

@@ -3,6 +3,7 @@
 
 #include "pathtrust.h"
 #include "privilege.h"
+#include "uniquefd.h"
 
 #include <QTest>
 
@@ -27,10 +28,9 @@ void makeLayout()
         QCOMPARE(::chmod(path, mode), 0);
     };
     const auto file = [](const char *path, mode_t mode) {
-        const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        QVERIFY(fd >= 0);
-        QCOMPARE(::fchmod(fd, mode), 0);
-        ::close(fd);
+        const Befta::UniqueFd fd(::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        QVERIFY(fd.valid());
+        QCOMPARE(::fchmod(fd.get(), mode), 0);
     };
     const auto link = [](const char *target, const char *path) {
         QCOMPARE(::symlink(target, path), 0);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "privatebus.h"
+#include "uniquefd.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -90,18 +91,19 @@ private Q_SLOTS:
     {
         int pipeFds[2];
         QCOMPARE(::pipe(pipeFds), 0);
+        Befta::UniqueFd readEnd(pipeFds[0]), writeEnd(pipeFds[1]);
         const pid_t program = ::fork();
         if (program == 0) {
             const Befta::PrivateBus bus("test");
             const pid_t pid = bus.pid();
-            if (::write(pipeFds[1], &pid, sizeof pid) != sizeof pid)
+            if (::write(writeEnd.get(), &pid, sizeof pid) != sizeof pid)
                 ::_exit(1);
             ::raise(SIGKILL);
         }
-        ::close(pipeFds[1]);
+        writeEnd.close();
         pid_t daemon = -1;
-        QCOMPARE(::read(pipeFds[0], &daemon, sizeof daemon), ssize_t(sizeof daemon));
-        ::close(pipeFds[0]);
+        QCOMPARE(::read(readEnd.get(), &daemon, sizeof daemon), ssize_t(sizeof daemon));
+        readEnd.close();
         QVERIFY(daemon > 0);
         int status = 0;
         QCOMPARE(::waitpid(program, &status, 0), program);
@@ -120,17 +122,17 @@ private Q_SLOTS:
         QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS"), QByteArray("unix:path=/tmp/pb-elsewhere"));
 
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-        const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        Befta::UniqueFd listening(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
         sockaddr_un where{};
         where.sun_family = AF_UNIX;
         std::strcpy(where.sun_path, "/tmp/pb-runtime/bus");
-        QCOMPARE(::bind(listening, reinterpret_cast<sockaddr *>(&where), sizeof where), 0);
+        QCOMPARE(::bind(listening.get(), reinterpret_cast<sockaddr *>(&where), sizeof where), 0);
         {
             const Befta::PrivateBus bus("test");
             QCOMPARE(bus.pid(), -1);
         }
         QVERIFY(!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"));
-        ::close(listening);
+        listening.close();
         ::unlink(where.sun_path);
     }
 };

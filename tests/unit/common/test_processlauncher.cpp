@@ -7,6 +7,7 @@
 #include "privilege.h"
 #include "processlauncher.h"
 #include "seccomp.h"
+#include "uniquefd.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -244,8 +245,8 @@ void TestProcessLauncher::startsWithArgvEnvironmentAndNoExtraDescriptor()
     qputenv("BEFTA_RECORD_SLEEP_MS", "300");
 
     // A descriptor without close-on-exec, which the child must not inherit.
-    const int extra = ::fcntl(STDERR_FILENO, F_DUPFD, 3);
-    QVERIFY(extra >= 3);
+    Befta::UniqueFd extra(::fcntl(STDERR_FILENO, F_DUPFD, 3));
+    QVERIFY(extra.get() >= 3);
     const QString expectedFds = standardDescriptors();
 
     Befta::ProcessLauncher launcher;
@@ -255,7 +256,7 @@ void TestProcessLauncher::startsWithArgvEnvironmentAndNoExtraDescriptor()
     clock.start();
     launcher.execute();
     const qint64 elapsed = clock.elapsed();
-    ::close(extra);
+    extra.close();
 
     QVERIFY2(QFile::exists(m_record + u"/done"_s), "returned before the program ended");
     QVERIFY(elapsed >= 300);

@@ -5,6 +5,7 @@
 #include "filereading.h"
 #include "privilege.h"
 #include "safefile.h"
+#include "uniquefd.h"
 
 #include <QDir>
 #include <QFile>
@@ -172,7 +173,7 @@ void TestSafeFile::attacks()
     // Pin the old entry, so that a new file cannot get its inode number.
     struct stat before = {};
     const bool existed = ::lstat(kPath, &before) == 0;
-    const int pin = ::open(kPath, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    Befta::UniqueFd pin(::open(kPath, O_PATH | O_NOFOLLOW | O_CLOEXEC));
     const QByteArray oldContent =
         S_ISREG(before.st_mode) ? FileReading::content(kPath) : QByteArray();
     const QByteArray victimBefore = FileReading::content(kVictim);
@@ -204,8 +205,7 @@ void TestSafeFile::attacks()
             QVERIFY2(after.st_ino != before.st_ino, "old entry still in place");
         QCOMPARE(FileReading::content(kPath), QByteArray("new\n"));
     }
-    if (pin >= 0)
-        ::close(pin);
+    pin.close();
     QCOMPARE(leftOver(), QStringList());
     // Whatever the path led to stays as it was (or absent).
     QCOMPARE(FileReading::content(kVictim), victimBefore);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "filereading.h"
+#include "uniquefd.h"
 
 #include <QTest>
 
@@ -19,11 +20,12 @@ namespace Files {
 // Creates PATH (which must not exist) with exactly MODE and TEXT.
 inline void create(const std::string &path, const std::string &text, mode_t mode)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    QVERIFY2(fd >= 0, path.c_str());
-    QCOMPARE(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    QCOMPARE(::fchmod(fd, mode), 0);
-    QCOMPARE(::close(fd), 0);
+    Befta::UniqueFd fd(
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    QVERIFY2(fd.valid(), path.c_str());
+    QCOMPARE(::write(fd.get(), text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    QCOMPARE(::fchmod(fd.get(), mode), 0);
+    QCOMPARE(fd.close(), 0);
 }
 
 inline struct stat entry(const std::string &path)

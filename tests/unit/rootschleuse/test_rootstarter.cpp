@@ -10,6 +10,7 @@
 #include "scriptfiles.h"
 #include "standin.h"
 #include "startscript.h"
+#include "uniquefd.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -639,14 +640,13 @@ private Q_SLOTS:
             qputenv("PATH", "/tmp/rs-leer");
         } else {
             // Fill /tmp so that writing the script fails.
-            const int fd =
-                ::open("/tmp/rs-fuellung", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            QVERIFY(fd >= 0);
+            const Befta::UniqueFd fd(
+                ::open("/tmp/rs-fuellung", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+            QVERIFY(fd.valid());
             const std::string block(1 << 20, 'x');
             for (std::size_t size = block.size(); size > 0; size /= 2) {
-                while (::write(fd, block.data(), size) == static_cast<ssize_t>(size)) {}
+                while (::write(fd.get(), block.data(), size) == static_cast<ssize_t>(size)) {}
             }
-            ::close(fd);
         }
 
         bool ended = false;

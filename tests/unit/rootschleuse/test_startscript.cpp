@@ -3,6 +3,7 @@
 
 #include "scriptfiles.h"
 #include "startscript.h"
+#include "uniquefd.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -200,10 +201,10 @@ private Q_SLOTS:
         QFETCH(QByteArray, program);
         ::unlink("/tmp/rs-skript");
         Files::create("/tmp/rs-skript", script.toStdString(), 0755);
-        const int fd = ::open("/tmp/rs-skript", O_RDONLY | O_CLOEXEC);
-        QVERIFY(fd >= 0);
-        const auto named = Rootschleuse::Startskript::namedProgram(fd);
-        ::close(fd);
+        Befta::UniqueFd fd(::open("/tmp/rs-skript", O_RDONLY | O_CLOEXEC));
+        QVERIFY(fd.valid());
+        const auto named = Rootschleuse::Startskript::namedProgram(fd.get());
+        fd.close();
         QCOMPARE(named ? b(*named) : QByteArray("-"), program);
     }
 
