@@ -30,7 +30,14 @@ chmod 755 "$standins/unshare"
 expect 77 '^skipped: no private /tmp can be made here: unshare: unshare failed: Operation not permitted$' \
     env PATH="$standins:$PATH" "$private_tmp" sh -c 'echo ran'
 
-expect 3 '^inside$' "$private_tmp" sh -c 'echo inside; exit 3'
+if [[ $(id -u) == 0 ]]; then
+    expect 3 '^inside$' "$private_tmp" sh -c 'echo inside; exit 3'
+else
+    # A normal user's namespace maps no owner of /: the programs would
+    # trust no /tmp there, so the command does not run.
+    expect 77 '^skipped: / belongs to no user of this user namespace' \
+        "$private_tmp" sh -c 'echo inside; exit 3'
+fi
 
 # Root refused a plain mount namespace (a container without the right to
 # mount, a chroot whose root is no mount point) takes a user namespace where
