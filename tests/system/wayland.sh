@@ -136,7 +136,7 @@ for (const w of windows()) {
     // KWin 5 has no clientGeometry; the buffer of a Wayland window is its client area.
     const c = w.clientGeometry || w.bufferGeometry, f = w.frameGeometry;
     const a = workspace.clientArea(KWin.PlacementArea, w);
-    print([w.pid, w.dialog ? "dialog" : "normal", w.resourceClass == "befehlstafel" ? "xwayland" : "native",
+    print([w.pid, w.dialog ? "dialog" : "normal", String(w.resourceClass).toLowerCase() == "befehlstafel" ? "xwayland" : "native",
            c.x, c.y, c.width, c.height, f.x, f.y, f.width, f.height,
            a.x + a.width / 2, a.y + a.height / 2,
            w.maximizable, w.resizeable, "|" + w.caption].join(" "));
