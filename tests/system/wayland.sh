@@ -153,3 +153,26 @@ wayland_window_of() {
 fake_input() {
     run_as_user "$BEFTA_WAYLAND/fakeinput" "$@"
 }
+
+# fake_type TEXT: TEXT typed through fake_input, with KWin's default US
+# keymap: letters, digits, space, "&" and "$" (what the tests type).
+fake_type() {
+    local rows=(1234567890 qwertyuiop asdfghjkl zxcvbnm) firsts=(2 16 30 44) steps=() c lower r i
+    for ((i = 0; i < ${#1}; i++)); do
+        c=${1:i:1} lower=${c,,}
+        case $c in
+        ' ') steps+=(key 57); continue ;;
+        '&') steps+=(shifted 8); continue ;;
+        '$') steps+=(shifted 5); continue ;;
+        esac
+        for r in 0 1 2 3; do
+            [[ ${rows[r]} == *"$lower"* ]] || continue
+            local before=${rows[r]%%"$lower"*}
+            [[ $c == "$lower" ]] && steps+=(key) || steps+=(shifted)
+            steps+=($((firsts[r] + ${#before})))
+            continue 2
+        done
+        fail "fake_type cannot type '$c'"
+    done
+    fake_input "${steps[@]}"
+}
