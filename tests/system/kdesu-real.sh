@@ -229,12 +229,17 @@ chain_gone() {
     local pid
     left=()
     for pid in $(namespace_processes); do
-        # The accessibility registry, too, is the desktop's: the user's
-        # session starts it for the user's own kdesu dialog (KF6's, natively
-        # on Wayland), where a Plasma login has it running already.
-        [[ $desktop == *" $pid "* || $(readlink "/proc/$pid/exe" 2>/dev/null) == */kdesud ||
-            ($(readlink "/proc/$pid/exe" 2>/dev/null) == */at-spi2-registryd &&
-            $(ps -o uid= -p "$pid" 2>/dev/null | tr -d ' ') == "$uid") ]] && continue
+        [[ $desktop == *" $pid "* || $(readlink "/proc/$pid/exe" 2>/dev/null) == */kdesud ]] && continue
+        # The user's accessibility bus, too, is the desktop's: the session
+        # bus starts it for the user's own kdesu dialog (KF6's, natively on
+        # Wayland), where a Plasma login has it running already. Root's
+        # would be the chain's.
+        if [[ $(ps -o uid= -p "$pid" 2>/dev/null | tr -d ' ') == "$uid" ]]; then
+            case $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null) in
+            /usr/libexec/at-spi-bus-launcher* | /usr/libexec/at-spi2-registryd* | \
+                "/usr/bin/dbus-daemon --config-file=/usr/share/defaults/at-spi2/accessibility.conf "*) continue ;;
+            esac
+        fi
         desktop_started "$pid" || left+=("$pid")
     done
     ((${#left[@]} == 0))
