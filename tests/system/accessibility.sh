@@ -5,20 +5,21 @@
 # (at-spi2-core), read and used through it by accessibility.py (pyatspi) in
 # German, English and Dutch. Nothing the script does runs a command.
 #
-#   accessibility.sh root|user [wayland]
+#   accessibility.sh root|user [wayland|xwayland]
 # With "wayland" Befehlstafel is a native client of KWin's Wayland session
-# (see wayland.sh), where Qt's Wayland plugin, not its X11 one, reaches the bus.
+# (see wayland.sh), where Qt's Wayland plugin, not its X11 one, reaches the
+# bus; with "xwayland" it shows through Xwayland there, as without that plugin.
 source "${BASH_SOURCE[0]%/*}/lib.sh"
 source "${BASH_SOURCE[0]%/*}/wayland.sh"
 run_mode "${1-}"
 session=${2:-x11}
-[[ $session != wayland ]] || wayland_require
+[[ $session == x11 ]] || wayland_require
 for need in /usr/libexec/at-spi-bus-launcher dbus-daemon; do
     command -v "$need" >/dev/null || { echo "skipped: $need is not installed (at-spi2-core, dbus)"; exit 77; }
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "skipped: python3-pyatspi is not installed"; exit 77; }
 sandbox "$@"
-if [[ $session == wayland ]]; then start_wayland; else start_x; fi
+if [[ $session == x11 ]]; then start_x; else start_wayland; fi
 
 export PATH="$STANDIN_DIR:/usr/bin:/bin"
 unset LC_ALL LC_MESSAGES LANG
@@ -30,7 +31,7 @@ install -m 644 "$BEFTA_LIB_DIR/accessibility.py" /mnt/accessibility.py
 # registry ends with its bus. The Wayland session has its bus already.
 dir=/tmp/befta-a11y
 mkdir -p "$dir"
-if [[ $session != wayland ]]; then
+if [[ $session == x11 ]]; then
     start_as_user dbus-daemon --session --nofork --print-address=3 3>"$dir/address" 2>"$dir/dbus.log"
     wait_until 10 test -s "$dir/address" || fail "the session bus did not start: $(<"$dir/dbus.log")"
     DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$dir/address")
@@ -43,11 +44,15 @@ a11y_bus_up() {
 }
 wait_until 10 a11y_bus_up || fail "the accessibility bus did not start: $(<"$dir/launcher.log")"
 
-start_as_user env LANG=de_DE.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$PROGRAM_DIR/Befehlstafel"
+platform=()
+[[ $session != xwayland ]] || platform=(QT_QPA_PLATFORM=xcb)
+start_as_user env LANG=de_DE.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "${platform[@]}" "$PROGRAM_DIR/Befehlstafel"
 app=$BEFTA_STARTED
-if [[ $session == wayland ]]; then
-    main_shown() { [[ $(wayland_window_of "$app") == *' native '*'|Befehlstafel (Befta V. 1.4)' ]]; }
-    wait_until 30 main_shown || fail "no native main window appeared:"$'\n'"$(wayland_windows)"
+if [[ $session != x11 ]]; then
+    kind=native
+    [[ $session == wayland ]] || kind=xwayland
+    main_shown() { [[ $(wayland_window_of "$app") == *" $kind "*'|Befehlstafel (Befta V. 1.4)' ]]; }
+    wait_until 30 main_shown || fail "no $kind main window appeared:"$'\n'"$(wayland_windows)"
 else
     win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
 fi
@@ -58,7 +63,7 @@ run_as_user python3 /mnt/accessibility.py || fail "accessibility.py found a faul
 chmod_line='--background-mode -e chmod 755 /tmp/PiSi-Skript.sh'
 expect_log konsole "$chmod_line" "$chmod_line" "$chmod_line" "$chmod_line"
 expect_log pisi
-if [[ $session == wayland ]]; then
+if [[ $session != x11 ]]; then
     kwin_script 'for (const w of windows()) if (w.pid == '"$app"') w.closeWindow();' >/dev/null
 else
     close_window "$win"
