@@ -101,7 +101,8 @@ befta_package_facts() {
     bsdextrautils) probe='command col' ;;
     sudo) probe='command sudo' ;;
     kwin-x11) probe='command kwin_x11' ;;
-    kwin-style-breeze) probe='file /usr/lib/*/plugins/org.kde.kdecoration2*/breezedecoration.so /usr/lib/*/*/plugins/org.kde.kdecoration2*/breezedecoration.so' ;;
+    # KDecoration 2 (Plasma 5 and early 6) and 3 (Plasma 6.3, Debian 13).
+    kwin-style-breeze) probe='file /usr/lib/*/plugins/org.kde.kdecoration2*/breezedecoration.so /usr/lib/*/*/plugins/org.kde.kdecoration2*/breezedecoration.so /usr/lib/*/plugins/org.kde.kdecoration3/org.kde.breeze.so /usr/lib/*/*/plugins/org.kde.kdecoration3/org.kde.breeze.so' ;;
     xauth) probe='command xauth' ;;
     dbus-daemon) probe='command dbus-daemon' ;;
     dbus-bin) probe='command dbus-send' ;;

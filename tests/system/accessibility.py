@@ -115,15 +115,13 @@ def application():
 def dialog(app):
     """The shown dialog or alert of the application, if any."""
     roles = (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)
-    for window in app:
-        try:
-            if window.getRole() in roles and has(window, pyatspi.STATE_SHOWING):
-                return window
-        except GLib.GError:
-            # A dialog that closes meanwhile is gone from the bus before it
-            # is gone from the list.
-            continue
-    return None
+    # A dialog that closes while the list is read is gone before the list
+    # says so (Qt 6.8): its entry is None, or its object is no longer there.
+    try:
+        return next((w for w in app if w is not None and w.getRole() in roles
+                     and has(w, pyatspi.STATE_SHOWING)), None)
+    except GLib.GError:
+        return None
 
 
 def answer(app, text, field_named):

@@ -170,11 +170,36 @@ fi
 # shot NAME: a picture of the screen; Xwayland's rootless screen may refuse.
 shot() { screenshot "$(artifact "kdesu-real-$session-$1.png")" || [[ $session == wayland ]]; }
 
-kdesu_dialog() {
-    local id
-    id=$(timeout 60 xdotool search --sync --onlyvisible --classname '^kdesu$' 2>/dev/null) ||
-        die "kdesu's password dialog did not appear"
-    printf '%s\n' "${id%%$'\n'*}"
+# kdesu_dialog: waits for kdesu's password dialog and sets dialog to it. It
+# comes through X on X11, and through Xwayland where kdesu's Qt has no
+# Wayland plugin (KF5's on Debian 12); with one (KF6's on Debian 13) it is a
+# native Wayland window, found through KWin by its process (dialog_native=1).
+# The dialog_* functions give it input either way.
+kdesu_shown() {
+    local pid _
+    dialog=$(xdotool search --onlyvisible --classname '^kdesu$' 2>/dev/null | head -n 1) dialog_native=0
+    [[ -n $dialog ]] && return 0
+    [[ $session == wayland ]] || return 1
+    while read -r pid _; do
+        [[ $(readlink "/proc/$pid/exe" 2>/dev/null) == "$kdesu" ]] && dialog=$pid dialog_native=1 && return 0
+    done < <(wayland_windows 2>/dev/null)
+    return 1
+}
+kdesu_dialog() { wait_until 60 kdesu_shown || die "kdesu's password dialog did not appear"; }
+dialog_focus() {
+    if ((dialog_native)); then
+        kwin_script 'for (const w of windows()) if (w.pid == '"$dialog"') {
+            if ("activeWindow" in workspace) workspace.activeWindow = w; else workspace.activeClient = w; }' >/dev/null
+        sleep 0.5
+    else
+        focus_window "$dialog"
+    fi
+}
+dialog_type() { if ((dialog_native)); then fake_type "$1"; else type_text "$1"; fi; }
+# dialog_key Return|Escape
+dialog_key() {
+    local -A codes=([Return]=28 [Escape]=1)
+    if ((dialog_native)); then fake_input key "${codes[$1]}"; else key "$1"; fi
 }
 # Befehlstafel processes of root in this namespace (other tests run theirs).
 root_programs() {
@@ -206,6 +231,16 @@ chain_gone() {
     left=()
     for pid in $(namespace_processes); do
         [[ $desktop == *" $pid "* || $(readlink "/proc/$pid/exe" 2>/dev/null) == */kdesud ]] && continue
+        # The user's accessibility bus, too, is the desktop's: the session
+        # bus starts it for the user's own kdesu dialog (KF6's, natively on
+        # Wayland), where a Plasma login has it running already. Root's
+        # would be the chain's.
+        if [[ $(ps -o uid= -p "$pid" 2>/dev/null | tr -d ' ') == "$uid" ]]; then
+            case $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null) in
+            /usr/libexec/at-spi-bus-launcher* | /usr/libexec/at-spi2-registryd* | \
+                "/usr/bin/dbus-daemon --config-file=/usr/share/defaults/at-spi2/accessibility.conf "*) continue ;;
+            esac
+        fi
         desktop_started "$pid" || left+=("$pid")
     done
     ((${#left[@]} == 0))
@@ -223,18 +258,18 @@ expect_chain_gone() {
 desktop_snapshot
 as_desktop_user "$PROGRAM_DIR/Rootschleuse"
 rs=$BEFTA_STARTED
-dialog=$(kdesu_dialog)
+kdesu_dialog
 sleep 1
 shot dialog
-focus_window "$dialog"
-type_text "falsch"
-key Return
+dialog_focus
+dialog_type "falsch"
+dialog_key Return
 # kdesu says so and asks again, in the same dialog.
 sleep 4
 kill -0 "$rs" 2>/dev/null || die "Rootschleuse ended after a wrong password"
 shot wrong-password
-focus_window "$dialog"
-key Escape
+dialog_focus
+dialog_key Escape
 expect_ended "$rs" "Rootschleuse after Cancel" 30
 [[ -z $(root_programs) ]] || die "Befehlstafel runs as root after Cancel"
 [[ ! -e $BEFTA_LOG/pisi.log ]] || die "pisi ran after Cancel"
@@ -246,10 +281,10 @@ expect_chain_gone Cancel
 desktop_snapshot
 as_desktop_user "$PROGRAM_DIR/Rootschleuse"
 rs=$BEFTA_STARTED
-dialog=$(kdesu_dialog)
-focus_window "$dialog"
-type_text "$password"
-key Return
+kdesu_dialog
+dialog_focus
+dialog_type "$password"
+dialog_key Return
 win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$' 60)
 app=$(xdotool getwindowpid "$win")
 [[ $(ps -o uid= -p "$app" | tr -d ' ') == 0 ]] || die "Befehlstafel runs as uid $(ps -o uid= -p "$app")"

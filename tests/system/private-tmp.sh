@@ -42,7 +42,13 @@ fi
 # Root refused a plain mount namespace (a container without the right to
 # mount, a chroot whose root is no mount point) takes a user namespace where
 # one is allowed; there no other user exists, so a user run skips.
-if [[ $(id -u) == 0 ]]; then
+# That needs a user namespace, which the kernel refuses inside a chroot: then
+# the case is not tried, and the test says skipped once the rest has passed.
+untried=
+if [[ $(id -u) == 0 ]] && ! unshare --user --map-root-user true 2>/dev/null; then
+    untried="no user namespace can be had here (a chroot, say), so the fallback to one was not tried"
+fi
+if [[ $(id -u) == 0 && -z $untried ]]; then
     real_unshare=$(command -v unshare)
     cat >"$standins/unshare" <<STANDIN
 #!/bin/bash
@@ -72,4 +78,5 @@ else
 fi
 
 ((failures == 0)) || die "$failures private-tmp checks failed"
+[[ -z $untried ]] || { echo "skipped: $untried"; exit 77; }
 echo "private-tmp: all checks passed"

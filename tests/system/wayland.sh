@@ -137,7 +137,7 @@ for (const w of windows()) {
     // KWin 5 has no clientGeometry; the buffer of a Wayland window is its client area.
     const c = w.clientGeometry || w.bufferGeometry, f = w.frameGeometry;
     const a = workspace.clientArea(KWin.PlacementArea, w);
-    print([w.pid, w.dialog ? "dialog" : "normal", w.resourceClass == "befehlstafel" ? "xwayland" : "native",
+    print([w.pid, w.dialog ? "dialog" : "normal", String(w.resourceClass).toLowerCase() == "befehlstafel" ? "xwayland" : "native",
            c.x, c.y, c.width, c.height, f.x, f.y, f.width, f.height,
            a.x + a.width / 2, a.y + a.height / 2,
            w.maximizable, w.resizeable, "|" + w.caption].join(" "));
@@ -153,4 +153,27 @@ wayland_window_of() {
 # fake_input STEP...: input as a person gives it (see probe/fakeinput.c).
 fake_input() {
     run_as_user "$BEFTA_WAYLAND/fakeinput" "$@"
+}
+
+# fake_type TEXT: TEXT typed through fake_input, with KWin's default US
+# keymap: letters, digits, space, "&" and "$" (what the tests type).
+fake_type() {
+    local rows=(1234567890 qwertyuiop asdfghjkl zxcvbnm) firsts=(2 16 30 44) steps=() c lower r i
+    for ((i = 0; i < ${#1}; i++)); do
+        c=${1:i:1} lower=${c,,}
+        case $c in
+        ' ') steps+=(key 57); continue ;;
+        '&') steps+=(shifted 8); continue ;;
+        '$') steps+=(shifted 5); continue ;;
+        esac
+        for r in 0 1 2 3; do
+            [[ ${rows[r]} == *"$lower"* ]] || continue
+            local before=${rows[r]%%"$lower"*}
+            [[ $c == "$lower" ]] && steps+=(key) || steps+=(shifted)
+            steps+=($((firsts[r] + ${#before})))
+            continue 2
+        done
+        die "fake_type cannot type '$c'"
+    done
+    fake_input "${steps[@]}"
 }

@@ -9,6 +9,7 @@
  *     move X Y     the pointer to X,Y of the screen
  *     click        a left click
  *     key CODE     a press and release of the Linux key code CODE
+ *     shifted CODE the same with Shift held (capitals and signs)
  *     touch X Y    a tap at X,Y
  *     sleep MS
  *
@@ -75,12 +76,22 @@ int main(int argc, char **argv)
             wl_display_roundtrip(display);
             pause_ms(50);
             org_kde_kwin_fake_input_button(fakeInput, buttonLeft, WL_POINTER_BUTTON_STATE_RELEASED);
-        } else if (strcmp(step, "key") == 0 && i + 1 < argc) {
+        } else if ((strcmp(step, "key") == 0 || strcmp(step, "shifted") == 0) && i + 1 < argc) {
             const uint32_t code = (uint32_t)atoi(argv[++i]);
+            const uint32_t keyLeftShift = 42;
+            const int shifted = strcmp(step, "shifted") == 0;
+            if (shifted) {
+                org_kde_kwin_fake_input_keyboard_key(fakeInput, keyLeftShift, WL_KEYBOARD_KEY_STATE_PRESSED);
+                wl_display_roundtrip(display);
+            }
             org_kde_kwin_fake_input_keyboard_key(fakeInput, code, WL_KEYBOARD_KEY_STATE_PRESSED);
             wl_display_roundtrip(display);
             pause_ms(50);
             org_kde_kwin_fake_input_keyboard_key(fakeInput, code, WL_KEYBOARD_KEY_STATE_RELEASED);
+            if (shifted) {
+                wl_display_roundtrip(display);
+                org_kde_kwin_fake_input_keyboard_key(fakeInput, keyLeftShift, WL_KEYBOARD_KEY_STATE_RELEASED);
+            }
         } else if (strcmp(step, "touch") == 0 && i + 2 < argc) {
             org_kde_kwin_fake_input_touch_down(fakeInput, 0, wl_fixed_from_int(atoi(argv[i + 1])),
                                                wl_fixed_from_int(atoi(argv[i + 2])));

@@ -1,0 +1,7 @@
+#!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Befehlstafel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+# What a screen reader meets on KWin's Wayland session (see accessibility.sh).
+#
+#   wayland-accessibility.sh root|user
+exec bash "${BASH_SOURCE[0]%/*}/accessibility.sh" "${1-}" wayland
