@@ -126,7 +126,9 @@ grep -qxF "install [('cmaketools', 'rawInstall', ('DESTDIR=/PACKAGE-ROOT',), {})
 DESTDIR=$work/root "$cmake" -DCMAKE_INSTALL_PREFIX=/usr -DBEFTA_KDESU_LINK=ON \
     -P "$build/cmake_install.cmake" >"$work/install.log" 2>&1 \
     || { cat "$work/install.log"; fail "cmake --install"; }
-[[ $(readlink "$work/root/usr/lib/kde4/libexec/kdesu") == /usr/libexec/befehlstafel/kdesu/kdesu ]] \
+# The link leads to the adapter that the package itself installs.
+adapter=$(cd "$work/root" && find . -path '*/befehlstafel/kdesu/kdesu' -type f -printf '/%P')
+[[ -n $adapter && $(readlink "$work/root/usr/lib/kde4/libexec/kdesu") == "$adapter" ]] \
     || fail "the install puts no link to the kdesu adapter at KDE 4's kdesu path"
 installed=$(cd "$work/root" && find . ! -type d -printf '/%P\n' | LC_ALL=C sort)
 mapfile -t paths < <(xpath '/PISI/Package/Files/Path/text()' | sed 's|/*$||')

@@ -15,10 +15,7 @@ sandbox "$@"
 start_x
 
 export PATH="$STANDIN_DIR:/usr/bin:/bin" BEFTA_SCRIPT_PATH=$STANDIN_DIR
-# The stand-in terminal stays open until this file appears.
-export BEFTA_TERMINAL_HOLD=$BEFTA_LOG/closed
-# A failure leaves no held terminal behind.
-trap 'touch "$BEFTA_TERMINAL_HOLD"; befta_cleanup' EXIT
+hold_terminals
 start_as_user env LANG=en_US.UTF-8 "$PROGRAM_DIR/Befehlstafel"
 app=$BEFTA_STARTED
 win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')

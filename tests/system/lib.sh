@@ -105,6 +105,14 @@ sandbox() {
     cd "$BEFTA_WORK"
 }
 
+# hold_terminals: the stand-in terminal's window calls stay open until
+# $BEFTA_TERMINAL_HOLD appears (touch it to close them, rm it to hold the
+# next ones); a test that ends early leaves no held terminal behind.
+hold_terminals() {
+    export BEFTA_TERMINAL_HOLD=$BEFTA_LOG/closed
+    trap 'touch "$BEFTA_TERMINAL_HOLD"; befta_cleanup' EXIT
+}
+
 # Stops, last started first, every process that the test started. Then no
 # other process with the test's mark may be left: whatever the programs or
 # their terminals started (a bus, a daemon, a terminal) ends with them. One

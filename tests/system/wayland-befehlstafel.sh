@@ -18,8 +18,7 @@ sandbox "$@"
 start_wayland
 
 export PATH="$STANDIN_DIR:/usr/bin:/bin" BEFTA_SCRIPT_PATH=$STANDIN_DIR
-export BEFTA_TERMINAL_HOLD=$BEFTA_LOG/closed
-trap 'touch "$BEFTA_TERMINAL_HOLD"; befta_cleanup' EXIT
+hold_terminals
 start_as_user env LANG=en_US.UTF-8 "$PROGRAM_DIR/Befehlstafel"
 app=$BEFTA_STARTED
 main_shown() { [[ $(wayland_window_of "$app") == *'|Befehlstafel (Befta V. 1.4)' ]]; }
