@@ -3,6 +3,7 @@
 
 #include "privatebus.h"
 
+#include "randomname.h"
 #include "uniquefd.h"
 
 #include <cerrno>
@@ -16,7 +17,6 @@
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,27 +43,6 @@ bool hasSessionBus()
     const std::string socket = std::string(runtime) + "/bus";
     return ::stat(socket.c_str(), &status) == 0 && S_ISSOCK(status.st_mode)
            && status.st_uid == ::geteuid();
-}
-
-std::string randomName()
-{
-    unsigned char bytes[16];
-    std::size_t got = 0;
-    while (got < sizeof bytes) {
-        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return {};
-        got += std::size_t(n);
-    }
-    std::string name = "befta-bus-";
-    for (const unsigned char b : bytes) {
-        constexpr char Hex[] = "0123456789abcdef";
-        name += Hex[b >> 4];
-        name += Hex[b & 15];
-    }
-    return name;
 }
 
 // A session bus for the owner alone (EXTERNAL: the same uid), without
@@ -176,7 +155,7 @@ PrivateBus::PrivateBus(const char *program)
     const auto failed = [program](const char *what) {
         std::fprintf(stderr, "%s: no private D-Bus session: %s\n", program, what);
     };
-    const std::string name = randomName();
+    const std::string name = randomName("befta-bus-", 16);
     const UniqueFd config(::memfd_create("befta-bus.conf", MFD_CLOEXEC));
     int pipeFds[2];
     if (name.empty() || !config.valid() || !writeAll(config.get(), configuration(name))

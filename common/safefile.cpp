@@ -5,12 +5,12 @@
 
 #include "error.h"
 #include "pathtrust.h"
+#include "randomname.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -30,15 +30,7 @@ std::string temporaryName(std::string_view path)
     name += '.';
     name += path.substr(slash);
     name += '.';
-    unsigned char random[8] = {};
-    if (::getrandom(random, sizeof random, 0) != sizeof random)
-        return {};
-    constexpr char hex[] = "0123456789abcdef";
-    for (const unsigned char byte : random) {
-        name += hex[byte >> 4];
-        name += hex[byte & 0xf];
-    }
-    return name;
+    return randomName(name, 8);
 }
 
 // The untranslated description: the report is English whatever the locale.
