@@ -133,6 +133,9 @@ as_desktop_user() {
     [[ -z ${DISPLAY-} ]] || vars+=(DISPLAY="$DISPLAY")
     [[ -z ${XAUTHORITY-} ]] || vars+=(XAUTHORITY="$XAUTHORITY")
     [[ -z ${BEFTA_BUS-} ]] || vars+=(DBUS_SESSION_BUS_ADDRESS="$BEFTA_BUS")
+    # A sanitizer build's settings for this test (see CMakeLists.txt) hold
+    # for the programs the desktop user starts too.
+    [[ -z ${ASAN_OPTIONS-} ]] || vars+=(ASAN_OPTIONS="$ASAN_OPTIONS")
     # Once KWin's Wayland session is up: its socket by name in the runtime
     # folder, as a login has it.
     [[ -z ${BEFTA_XWAYLAND_DISPLAY-} ]] ||
