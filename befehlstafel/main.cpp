@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Befehlstafel authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "bundledterminal.h"
 #include "displayguard.h"
 #include "errorreport.h"
 #include "helpwindow.h"
+#include "konsoleadapter.h"
 #include "mainwindow.h"
 #include "pictures.h"
 #include "privatebus.h"
@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
             "Runs the commands of the pisi package manager from buttons, each in a\n"
             "terminal window.\n"))
         return *answered;
-    Befta::useBundledTerminal();
+    Befta::useKonsoleAdapter();
     const Befta::PrivateBus bus("Befehlstafel");
     Befta::DisplayGuard displayGuard("Befehlstafel");
     QApplication application(argc, argv);

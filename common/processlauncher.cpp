@@ -3,7 +3,7 @@
 
 #include "processlauncher.h"
 
-#include "commandline.h"
+#include "commandwords.h"
 #include "error.h"
 
 #include <cerrno>

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Befehlstafel authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "bundledterminal.h"
 #include "displayguard.h"
 #include "errorreport.h"
+#include "konsoleadapter.h"
 #include "privatebus.h"
 #include "programinfo.h"
 #include "rootstarter.h"
@@ -21,7 +21,7 @@ int main(int argc, char *argv[])
                                        "Usage: Rootschleuse [Qt options]\n"
                                        "Starts Befehlstafel with root rights, through kdesu.\n"))
         return *answered;
-    Befta::useBundledTerminal();
+    Befta::useKonsoleAdapter();
     const Befta::PrivateBus bus("Rootschleuse");
     Befta::DisplayGuard displayGuard("Rootschleuse");
     QApplication application(argc, argv);

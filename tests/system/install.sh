@@ -69,7 +69,7 @@ grep -qxF "    ln -sf '/usr/libexec/befehlstafel/kdesu/kdesu' /usr/lib/kde4/libe
 # kde4_link DESTDIR PREFIX LINK [BY_PACKAGE]
 kde4_link() {
     DESTDIR=$1 "$cmake" -DCMAKE_INSTALL_PREFIX="$2" -DBEFTA_KDESU_ADAPTER=libexec/befehlstafel/kdesu/kdesu \
-        -DBEFTA_KDESU_LINK="$3" -DBEFTA_KDESU_BY_PACKAGE="${4-OFF}" -P "$source/kdesu/kde4-link.cmake" 2>&1
+        -DBEFTA_KDESU_LINK="$3" -DBEFTA_KDESU_BY_PACKAGE="${4-OFF}" -P "$source/adapters/kdesu/kde4-link.cmake" 2>&1
 }
 links=$work/links
 kdesu4=$links/usr/lib/kde4/libexec/kdesu

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Befehlstafel authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "bundledterminal.h"
+#include "konsoleadapter.h"
 
 #include "programfolder.h"
 
@@ -15,7 +15,7 @@
 
 namespace Befta {
 
-void useBundledTerminal(const char *exe)
+void useKonsoleAdapter(const char *exe)
 {
     std::string folder = programFolder(exe);
     if (folder.empty())

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Befehlstafel authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "commandline.h"
+#include "commandwords.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +22,7 @@ QStringList toStringList(const std::vector<std::string> &words)
 
 } // namespace
 
-class TestCommandLine : public QObject
+class TestCommandWords : public QObject
 {
     Q_OBJECT
 
@@ -36,7 +36,7 @@ private:
     QTemporaryDir m_fixture{u"/tmp/commandline-XXXXXX"_s};
 };
 
-void TestCommandLine::split_data()
+void TestCommandWords::split_data()
 {
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<QStringList>("words");
@@ -73,14 +73,14 @@ void TestCommandLine::split_data()
     QTest::newRow("lone single quote") << "'"_ba << QStringList{u"'"_s};
 }
 
-void TestCommandLine::split()
+void TestCommandWords::split()
 {
     QFETCH(QByteArray, line);
     QFETCH(QStringList, words);
     QCOMPARE(toStringList(Befta::splitCommandLine(line.toStdString())), words);
 }
 
-void TestCommandLine::findProgram_data()
+void TestCommandWords::findProgram_data()
 {
     QVERIFY(m_fixture.isValid());
     const QString root = m_fixture.path();
@@ -119,7 +119,7 @@ void TestCommandLine::findProgram_data()
     QTest::newRow("empty word") << QString() << u":@/second"_s << QString();
 }
 
-void TestCommandLine::findProgram()
+void TestCommandWords::findProgram()
 {
     QFETCH(QString, word);
     QFETCH(QString, path);
@@ -134,5 +134,5 @@ void TestCommandLine::findProgram()
         QCOMPARE(QString::fromStdString(*result), found.replace(u'@', root));
 }
 
-QTEST_GUILESS_MAIN(TestCommandLine)
-#include "test_commandline.moc"
+QTEST_GUILESS_MAIN(TestCommandWords)
+#include "test_commandwords.moc"

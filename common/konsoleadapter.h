@@ -13,6 +13,6 @@ namespace Befta {
 // holds a ':' cannot be one PATH entry: the part after it would become a
 // relative entry, looked up in the working folder. PATH then stays as it is,
 // and a line on stderr says why. EXE names the link to the running program.
-void useBundledTerminal(const char *exe = "/proc/self/exe");
+void useKonsoleAdapter(const char *exe = "/proc/self/exe");
 
 } // namespace Befta

@@ -3,7 +3,7 @@
 
 // The adapter beside the program goes first on PATH, but never as an entry
 // that is relative or that a ':' splits in two.
-#include "bundledterminal.h"
+#include "konsoleadapter.h"
 
 #include <QTest>
 
@@ -27,7 +27,7 @@ void layOut(const std::string &folder)
 
 } // namespace
 
-class TestBundledTerminal : public QObject
+class TestKonsoleAdapter : public QObject
 {
     Q_OBJECT
 
@@ -51,7 +51,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, expected);
         layOut("/tmp/programs/a b");
         qputenv("PATH", path);
-        Befta::useBundledTerminal("/tmp/exe");
+        Befta::useKonsoleAdapter("/tmp/exe");
         QCOMPARE(qgetenv("PATH"), expected);
     }
 
@@ -62,10 +62,10 @@ private Q_SLOTS:
     {
         layOut("/tmp/programs/Befta:v1.4");
         qputenv("PATH", "/usr/bin:/bin");
-        Befta::useBundledTerminal("/tmp/exe");
+        Befta::useKonsoleAdapter("/tmp/exe");
         QCOMPARE(qgetenv("PATH"), QByteArray("/usr/bin:/bin"));
     }
 };
 
-QTEST_MAIN(TestBundledTerminal)
-#include "test_bundledterminal.moc"
+QTEST_MAIN(TestKonsoleAdapter)
+#include "test_konsoleadapter.moc"

@@ -6,7 +6,7 @@
 # with BEFTA_KDESU_BY_PACKAGE, leaves that path to the package being built;
 # otherwise prints a note when that link is not in place.
 
-include(${CMAKE_CURRENT_LIST_DIR}/../cmake/shellword.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/shellword.cmake)
 
 set(adapter "${BEFTA_KDESU_ADAPTER}")
 cmake_path(ABSOLUTE_PATH adapter BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" NORMALIZE)
