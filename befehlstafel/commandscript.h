@@ -3,12 +3,11 @@
 
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
-// The command script /tmp/PiSi-Script.sh: its text, the language marker in it,
+// The command script /tmp/PiSi-Skript.sh: its text, the language marker in it,
 // and the rules that decide whether it is written again. No window here.
 namespace Befehlstafel::Befehlsskript {
 
@@ -19,33 +18,13 @@ inline constexpr char CallPath[] = "/tmp/./PiSi-Skript.sh";
 // The twelve lines, line 2 ending in "Sprache=" and SPRACHE.
 std::string text(std::string_view language);
 
-// Finds the language marker while a file is read piece by piece, in constant
-// memory whatever the line lengths. A line ends at LF, CR or CRLF. In each
-// line the first "Sprache=" counts and the (at most two) bytes after it on the
-// same line are its code; the last line with a marker decides. The script is
-// plain text: a code with a byte that is not printable ASCII makes its line
-// count as one without a marker.
-class MarkerReader
-{
-public:
-    void feed(std::string_view chunk);
-    // The code of the last marker, or nothing when no line held one.
-    const std::optional<std::string> &code() const { return m_code; }
-
-private:
-    void step(char c);
-    void markerFound();
-
-    static constexpr std::string_view Marker = "Sprache=";
-    std::size_t m_matched = 0;  // bytes of Marker matched so far in this line
-    std::size_t m_codeLeft = 0; // code bytes still to take from this line
-    bool m_lineDone = false;    // this line's marker is found; later ones do not count
-    std::optional<std::string>
-        m_before; // the code before this line's marker, while its code is read
-    // Filled as the code bytes arrive, so a code cut short by the end of the
-    // file needs no final call.
-    std::optional<std::string> m_code;
-};
+// The language marker in the text of a script. A line ends at LF, CR or
+// CRLF. In each line the first "Sprache=" counts and the (at most two) bytes
+// after it on the same line are its code; the last line with a marker
+// decides. The script is plain text: a code with a byte that is not
+// printable ASCII makes its line count as one without a marker.
+// Returns the code, or nothing when no line holds a marker.
+std::optional<std::string> marker(std::string_view script);
 
 // Result of reading the marker from a file.
 struct ReadResult
@@ -54,21 +33,14 @@ struct ReadResult
     std::optional<std::string> code; // the last marker's code, if any
 };
 
-// No command script is longer than a few hundred bytes, but a file planted
-// at the path may be of any size (a sparse one costs nothing on tmpfs), and
-// reading it all would hold up the start. So only this many bytes are read,
-// well above any script of up to 100 MB, for which the marker rule stays
-// exact; whatever lies beyond counts as absent, as if the file ended there.
-inline constexpr std::size_t MaxReadBytes = std::size_t(128) << 20;
-
 // Opens PATH (a regular file only, no link followed) and reads its marker.
 // Throws Befta::Error when a read fails after the open; the file is closed
 // on every path.
 ReadResult readMarker(const char *path);
 
-// Reads the marker from the open descriptor FD of the file PATH to its end,
-// or to MaxReadBytes. A file whose owner is neither root nor the effective
-// user holds no marker.
+// Reads the marker from the open descriptor FD of the file PATH. A file
+// whose owner is neither root nor the effective user, or one longer than any
+// script (Befta::MaxScriptBytes), holds no marker.
 // Throws Befta::Error naming PATH when a read fails; FD stays open.
 std::optional<std::string> readMarker(int fd, const char *path);
 

@@ -102,4 +102,24 @@ UniqueFd openRegularForReading(const char *path)
     return fd;
 }
 
+std::optional<std::string> readScript(int fd, const char *path)
+{
+    std::string text(MaxScriptBytes + 1, '\0');
+    std::size_t length = 0;
+    while (length < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + length, text.size() - length);
+        if (n == 0)
+            break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throwFailure("Cannot read", path, errno);
+        length += static_cast<std::size_t>(n);
+    }
+    if (length > MaxScriptBytes)
+        return std::nullopt;
+    text.resize(length);
+    return text;
+}
+
 } // namespace Befta

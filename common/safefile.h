@@ -5,6 +5,9 @@
 
 #include "uniquefd.h"
 
+#include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace Befta {
@@ -34,5 +37,17 @@ void writeAndClose(UniqueFd fd, std::string_view data, const char *path);
 // Opens PATH for reading when it is a regular file, without following a link
 // and without blocking on a FIFO. Returns the descriptor, or none.
 UniqueFd openRegularForReading(const char *path);
+
+// The most of a script file that is read. The programs' scripts are a few
+// hundred bytes; the longest, a start script naming a folder of PATH_MAX
+// bytes that are all quotes, stays below 17 KiB. A file longer than this is
+// none of theirs, and a file of any size (a sparse one costs nothing on
+// tmpfs) or one that grows while it is read costs at most this much.
+inline constexpr std::size_t MaxScriptBytes = std::size_t{64} * 1024;
+
+// Reads FD from its offset to its end. Returns nothing when it holds more
+// than MaxScriptBytes (only one byte more is read). Throws Error naming PATH
+// when a read fails; FD stays open.
+std::optional<std::string> readScript(int fd, const char *path);
 
 } // namespace Befta

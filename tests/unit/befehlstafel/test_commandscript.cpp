@@ -2,21 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "commandscript.h"
-#include "error.h"
 #include "privilege.h"
+#include "safefile.h"
 #include "uniquefd.h"
 
 #include <QTest>
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <fstream>
 #include <future>
-#include <thread>
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,8 +52,6 @@ int openDescriptorCount()
     return n;
 }
 
-void nothing(int) {}
-
 } // namespace
 
 class TestCommandScript : public QObject
@@ -68,16 +61,12 @@ class TestCommandScript : public QObject
 private Q_SLOTS:
     void scriptText_data();
     void scriptText();
-    void marker_data();
-    void marker();
-    void markerInPieces_data() { marker_data(); }
-    void markerInPieces();
+    void markers_data();
+    void markers();
     void openFile_data();
     void openFile();
-    void bigFile();
-    void hugeSparseFile();
-    void readError();
-    void interruptedRead();
+    void plantedFile_data();
+    void plantedFile();
     void environment_data();
     void environment();
     void decision_data();
@@ -117,13 +106,11 @@ void TestCommandScript::scriptText()
     QCOMPARE(bytes(script), expected);
 
     // What is written is read back unchanged at the next start.
-    MarkerReader reader;
-    reader.feed(script);
-    QVERIFY(reader.code());
-    QCOMPARE(bytes(*reader.code()), code);
+    QVERIFY(marker(script));
+    QCOMPARE(bytes(*marker(script)), code);
 }
 
-void TestCommandScript::marker_data()
+void TestCommandScript::markers_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("found");
@@ -169,31 +156,15 @@ void TestCommandScript::marker_data()
     QTest::newRow("tab") << QByteArray("Sprache=d\t\n") << false << QByteArray();
 }
 
-void TestCommandScript::marker()
+void TestCommandScript::markers()
 {
     QFETCH(QByteArray, content);
     QFETCH(bool, found);
     QFETCH(QByteArray, code);
-    MarkerReader reader;
-    reader.feed(view(content));
-    QCOMPARE(reader.code().has_value(), found);
+    const std::optional<std::string> read = marker(view(content));
+    QCOMPARE(read.has_value(), found);
     if (found)
-        QCOMPARE(result(reader.code()), code);
-}
-
-void TestCommandScript::markerInPieces()
-{
-    QFETCH(QByteArray, content);
-    QFETCH(bool, found);
-    QFETCH(QByteArray, code);
-    for (qsizetype size = 1; size <= 9; ++size) {
-        MarkerReader reader;
-        for (qsizetype i = 0; i < content.size(); i += size)
-            reader.feed(view(content.mid(i, size)));
-        QVERIFY2(reader.code().has_value() == found, qPrintable(u"chunk size %1"_s.arg(size)));
-        if (found)
-            QCOMPARE(result(reader.code()), code);
-    }
+        QCOMPARE(result(read), code);
 }
 
 void TestCommandScript::openFile_data()
@@ -254,98 +225,40 @@ void TestCommandScript::openFile()
     QCOMPARE(openDescriptorCount(), before);
 }
 
-void TestCommandScript::bigFile()
+// Files far longer than a script are read only up to Befta::MaxScriptBytes
+// and hold no marker, so a planted one cannot hold up the start; a file of
+// just that size is still read whole.
+void TestCommandScript::plantedFile_data()
 {
-    // One line of 20 MB without a line end; the first marker straddles the
-    // 64 KiB read size, the second one in the same line does not count.
-    {
-        std::ofstream out("/tmp/gross", std::ios::binary);
-        out << std::string(64 * 1024 - 4, 'x') << "Sprache=nl";
-        const std::string block(1024 * 1024, 'y');
-        for (int i = 0; i < 20; ++i)
-            out << block;
-        out << "Sprache=de";
-        QVERIFY(out.good());
-    }
-    const ReadResult g = readMarker("/tmp/gross");
-    QVERIFY(g.opened);
-    QCOMPARE(result(g.code), QByteArray("nl"));
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QByteArray>("code");
+    const auto cap = qint64(Befta::MaxScriptBytes);
+    QTest::newRow("marker at the end of the longest file read") << cap << QByteArray("nl");
+    QTest::newRow("one byte longer") << cap + 1 << QByteArray();
+    QTest::newRow("sparse 1 TiB") << (qint64(1) << 40) << QByteArray();
 }
 
-void TestCommandScript::hugeSparseFile()
+void TestCommandScript::plantedFile()
 {
-    // A sparse file far larger than any script: only the first MaxReadBytes
-    // are read, as if the file capd there. The marker whose code straddles
-    // that end keeps the byte before it; the one beyond does not count.
+    QFETCH(qint64, size);
+    QFETCH(QByteArray, code);
+    const char *const path = "/tmp/PiSi-Skript.sh";
+    ::unlink(path);
     {
-        const Befta::UniqueFd fd(
-            ::open("/tmp/huge", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+        const Befta::UniqueFd fd(::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
         QVERIFY(fd.valid());
-        const std::string head = "\nSprache=e";
-        const std::string tail = "n\nSprache=de\n";
-        const auto cap = static_cast<off_t>(MaxReadBytes);
-        QCOMPARE(::pwrite(fd.get(), head.data(), head.size(), cap - off_t(head.size())),
-                 ssize_t(head.size()));
-        QCOMPARE(::pwrite(fd.get(), tail.data(), tail.size(), cap), ssize_t(tail.size()));
-        QCOMPARE(::ftruncate(fd.get(), off_t(1) << 40), 0); // 1 TiB
+        // Holes read as NUL bytes, which end no line; the marker at the end
+        // is the only one.
+        const std::string tail = "Sprache=nl";
+        QCOMPARE(::ftruncate(fd.get(), off_t(size)), 0);
+        QCOMPARE(::pwrite(fd.get(), tail.data(), tail.size(), off_t(size) - off_t(tail.size())),
+                 ssize_t(tail.size()));
     }
-    const ReadResult g = readMarker("/tmp/huge");
-    ::unlink("/tmp/huge");
+    const ReadResult g = readMarker(path);
+    ::unlink(path);
     QVERIFY(g.opened);
-    QCOMPARE(result(g.code), QByteArray("e"));
-    QVERIFY(MaxReadBytes >= std::size_t(100) * 1000 * 1000);
-}
-
-void TestCommandScript::readError()
-{
-    QCOMPARE(::mkdir("/tmp/verzeichnis", 0755), 0);
-    const Befta::UniqueFd fd(::open("/tmp/verzeichnis", O_RDONLY | O_DIRECTORY));
-    QVERIFY(fd.valid());
-    try {
-        readMarker(fd.get(), "/tmp/verzeichnis");
-        QFAIL("no error for a failed read");
-    } catch (const Befta::Error &f) {
-        const QByteArray text = f.what();
-        QVERIFY2(text.contains("/tmp/verzeichnis"), f.what());
-        QVERIFY2(text.contains(std::strerror(EISDIR)), f.what());
-    }
-    // The caller's descriptor stays open.
-    QVERIFY(::fcntl(fd.get(), F_GETFD) != -1);
-}
-
-void TestCommandScript::interruptedRead()
-{
-    // A signal without SA_RESTART makes a read that waits on a pipe return
-    // EINTR; that must not end the read.
-    struct sigaction current = {};
-    struct sigaction old = {};
-    current.sa_handler = nothing;
-    QCOMPARE(::sigaction(SIGUSR1, &current, &old), 0);
-    int channel[2];
-    QCOMPARE(::pipe(channel), 0);
-    Befta::UniqueFd readEnd(channel[0]), writeEnd(channel[1]);
-    const pthread_t reader = ::pthread_self();
-    std::thread writer([&] {
-        for (int i = 0; i < 5; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            ::pthread_kill(reader, SIGUSR1);
-        }
-        const char content[] = "Sprache=nl\n";
-        (void)!::write(writeEnd.get(), content, sizeof content - 1);
-        writeEnd.close();
-    });
-    std::optional<std::string> code;
-    bool thrown = false;
-    try {
-        code = readMarker(readEnd.get(), "pipe");
-    } catch (const Befta::Error &) {
-        thrown = true;
-    }
-    writer.join();
-    readEnd.close();
-    ::sigaction(SIGUSR1, &old, nullptr);
-    QVERIFY(!thrown);
-    QCOMPARE(result(code), QByteArray("nl"));
+    QCOMPARE(g.code.has_value(), !code.isEmpty());
+    QCOMPARE(result(g.code), code);
 }
 
 void TestCommandScript::environment_data()

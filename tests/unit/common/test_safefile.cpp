@@ -15,9 +15,11 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -151,6 +153,10 @@ private Q_SLOTS:
     void cutShortWrite_data();
     void cutShortWrite();
     void writeFailureNamesThePath();
+    void readScript_data();
+    void readScript();
+    void readFailureNamesThePath();
+    void interruptedRead();
 };
 
 void TestSafeFile::attacks_data()
@@ -264,6 +270,94 @@ void TestSafeFile::writeFailureNamesThePath()
                  QByteArray("Cannot write \"/tmp/PiSi-Skript.sh\": No space left on device"));
     }
     QVERIFY2(::fcntl(fd, F_GETFD) == -1 && errno == EBADF, "descriptor left open");
+}
+
+// Reads from the descriptor's offset up to the cap, and never more than one
+// byte past it, whatever the file's size.
+void TestSafeFile::readScript_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("offset");
+    QTest::addColumn<bool>("read");
+    const auto cap = qint64(Befta::MaxScriptBytes);
+    QTest::newRow("empty") << qint64(0) << qint64(0) << true;
+    QTest::newRow("as long as the cap") << cap << qint64(0) << true;
+    QTest::newRow("one byte longer") << cap + 1 << qint64(0) << false;
+    QTest::newRow("longer, read from within the cap") << cap + 10 << qint64(10) << true;
+    QTest::newRow("sparse 1 TiB") << (qint64(1) << 40) << qint64(0) << false;
+}
+
+void TestSafeFile::readScript()
+{
+    QFETCH(qint64, size);
+    QFETCH(qint64, offset);
+    QFETCH(bool, read);
+    const Befta::UniqueFd fd(::open(kPath, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    QVERIFY(fd.valid());
+    QCOMPARE(::ftruncate(fd.get(), off_t(size)), 0);
+    const char last = 'z';
+    if (size > 0)
+        QCOMPARE(::pwrite(fd.get(), &last, 1, off_t(size - 1)), ssize_t(1));
+    QCOMPARE(::lseek(fd.get(), off_t(offset), SEEK_SET), off_t(offset));
+    const std::optional<std::string> text = Befta::readScript(fd.get(), kPath);
+    QCOMPARE(text.has_value(), read);
+    if (read) {
+        QCOMPARE(qint64(text->size()), size - offset);
+        if (size > 0)
+            QCOMPARE(text->back(), last);
+    } else {
+        QVERIFY(::lseek(fd.get(), 0, SEEK_CUR) <= off_t(Befta::MaxScriptBytes + 1));
+    }
+}
+
+void TestSafeFile::readFailureNamesThePath()
+{
+    QCOMPARE(::mkdir(kPath, 0755), 0);
+    const Befta::UniqueFd fd(::open(kPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    QVERIFY(fd.valid());
+    try {
+        Befta::readScript(fd.get(), kPath);
+        QFAIL("no error for a failed read");
+    } catch (const Befta::Error &error) {
+        QCOMPARE(QByteArray(error.what()),
+                 QByteArray("Cannot read \"/tmp/PiSi-Skript.sh\": Is a directory"));
+    }
+    // The caller's descriptor stays open.
+    QVERIFY(::fcntl(fd.get(), F_GETFD) != -1);
+}
+
+// A signal without SA_RESTART makes a read that waits on a pipe return
+// EINTR; that must not end the read.
+void TestSafeFile::interruptedRead()
+{
+    struct sigaction current = {};
+    struct sigaction old = {};
+    current.sa_handler = [](int) {};
+    QCOMPARE(::sigaction(SIGUSR1, &current, &old), 0);
+    int channel[2];
+    QCOMPARE(::pipe2(channel, O_CLOEXEC), 0);
+    Befta::UniqueFd readEnd(channel[0]), writeEnd(channel[1]);
+    const pthread_t reader = ::pthread_self();
+    std::thread writer([&] {
+        for (int i = 0; i < 5; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ::pthread_kill(reader, SIGUSR1);
+        }
+        const char content[] = "Sprache=nl\n";
+        (void)!::write(writeEnd.get(), content, sizeof content - 1);
+        writeEnd.close();
+    });
+    std::optional<std::string> text;
+    bool thrown = false;
+    try {
+        text = Befta::readScript(readEnd.get(), "pipe");
+    } catch (const Befta::Error &) {
+        thrown = true;
+    }
+    writer.join();
+    ::sigaction(SIGUSR1, &old, nullptr);
+    QVERIFY(!thrown);
+    QCOMPARE(text, std::optional<std::string>("Sprache=nl\n"));
 }
 
 QTEST_GUILESS_MAIN(TestSafeFile)
