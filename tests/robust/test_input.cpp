@@ -175,19 +175,28 @@ private Q_SLOTS:
         qputenv("LANG", m_lang);
     }
 
-    // A hand-edited script of 100 MB and one with a 10 MB line: reading the
-    // marker at start and at every help activation takes time in proportion
-    // and no memory in proportion. The figures are printed, not judged.
+    // A hand-edited script of 100 MB and one with a 10 MB line: only the
+    // first 64 KiB are read, at start and at every help activation, so the
+    // marker at their end does not count: the environment decides (LANG is
+    // German here) and the help window keeps its language. No memory in
+    // proportion. The figures are printed, not judged.
     void bigScripts_data()
     {
         QTest::addColumn<QByteArray>("kind");
-        QTest::newRow("12 lines") << "klein"_ba;
-        QTest::newRow("10 MB line") << "zeile"_ba;
-        QTest::newRow("100 MB of lines") << "zeilen"_ba;
+        QTest::addColumn<QByteArray>("languageCode");
+        QTest::addColumn<QByteArray>("helpCode");
+        QTest::newRow("12 lines") << QByteArray("klein") << QByteArray("nl") << QByteArray("nl");
+        QTest::newRow("10 MB line") << QByteArray("zeile") << QByteArray("de") << QByteArray("en");
+        QTest::newRow("100 MB of lines")
+            << QByteArray("zeilen") << QByteArray("de") << QByteArray("en");
     }
     void bigScripts()
     {
         QFETCH(QByteArray, kind);
+        QFETCH(QByteArray, languageCode);
+        QFETCH(QByteArray, helpCode);
+        const std::string language = languageCode.toStdString();
+        const std::string help = helpCode.toStdString();
         // The private /tmp is too small for these; it can grow where this
         // test may mount.
         if (::mount(nullptr, "/tmp", nullptr, MS_REMOUNT, "size=400m") != 0)
@@ -223,15 +232,15 @@ private Q_SLOTS:
         ::unlink(Path);
         QCOMPARE(::link(big, Path), 0);
         const Measurement start = measure([this] { startProgram(); });
-        QCOMPARE(m_form->state.Sprache, "nl"s);
-        QCOMPARE(FileReading::content(Path), bytes(Befehlstafel::Befehlsskript::text("nl")));
+        QCOMPARE(m_form->state.Sprache, language);
+        QCOMPARE(FileReading::content(Path), bytes(Befehlstafel::Befehlsskript::text(language)));
 
         ::unlink(Path);
         QCOMPARE(::link(big, Path), 0);
         m_info->HilfeSprache = "en";
         const Measurement activation = measure([this] { m_info->FormActivate(m_info.get()); });
-        QCOMPARE(m_info->HilfeSprache, "nl"s);
-        QCOMPARE(shownHelp(), Befehlstafel::HelpTexts::help("nl"));
+        QCOMPARE(m_info->HilfeSprache, help);
+        QCOMPARE(shownHelp(), Befehlstafel::HelpTexts::help(help));
 
         qInfo("script of %.1f MB: FormCreate %lld ms, peak RSS +%ld KiB; FormActivate %lld ms, "
               "peak RSS +%ld KiB",
