@@ -3,15 +3,12 @@
 
 #include "commandscript.h"
 
-#include "error.h"
 #include "pathtrust.h"
 #include "safefile.h"
 #include "uniquefd.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,19 +87,14 @@ std::optional<std::string> rootsScriptLanguage(const char *path)
         return std::nullopt;
     // Checked on the descriptor that is read, so that no swap comes between.
     struct stat status;
-    const std::size_t size = text("de").size();
     if (::fstat(fd.get(), &status) != 0 || status.st_uid != 0 || status.st_nlink != 1
-        || (status.st_mode & 07777) != 0755 || std::size_t(status.st_size) != size)
+        || (status.st_mode & 07777) != 0755)
         return std::nullopt;
-    // A regular file gives all its few hundred bytes in one read; a byte
-    // more than its size shows one that grew meanwhile.
-    std::string content(size + 1, '\0');
-    const ssize_t got = ::read(fd.get(), content.data(), content.size());
-    if (got < 0)
+    const std::optional<std::string> content = Befta::readScript(fd.get(), path);
+    if (!content)
         return std::nullopt;
-    content.resize(std::size_t(got));
     for (const char *language : {"de", "en", "nl"}) {
-        if (content == text(language))
+        if (*content == text(language))
             return language;
     }
     return std::nullopt;

@@ -50,7 +50,8 @@ std::optional<std::string> readMarker(int fd, const char *path);
 // have written counts: a regular file owned by root, with one link and the
 // mode 0755 that the program gives it, in a folder where nobody else can
 // rename over it, holding exactly the program's own script for "de", "en" or
-// "nl". Anything else gives nothing.
+// "nl". Anything else gives nothing. Throws Befta::Error naming PATH when a
+// read fails.
 std::optional<std::string> rootsScriptLanguage(const char *path);
 
 // The language from the environment: the first two bytes of the first of

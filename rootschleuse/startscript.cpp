@@ -8,7 +8,6 @@
 #include "safefile.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -109,21 +108,15 @@ bool mayStay(const struct stat &status, uid_t user)
            && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-// More than any start script, even a hand-edited one.
-constexpr std::size_t kMostKept = 1 << 20;
-
 // The script's text, read from FD, in a file made anew at PATH (0755 from
-// the start; see Befta::replaceFile). Returns FD, which still reads that
-// text for the caller, or none when the text is too long or the file cannot
-// be made. Throws like Befta::replaceFile when writing fails.
+// the start; see Befta::replaceFile). Returns FD, back at its start, which
+// still reads that text for the caller, or none when the text is too long or
+// the file cannot be made. Throws like Befta::readScript and
+// Befta::replaceFile when reading or writing fails.
 Befta::UniqueFd copyAnew(Befta::UniqueFd fd, const char *path)
 {
-    std::string text;
-    char buffer[65536];
-    ssize_t got;
-    while ((got = ::read(fd.get(), buffer, sizeof buffer)) > 0 && text.size() <= kMostKept)
-        text.append(buffer, static_cast<std::size_t>(got));
-    if (got >= 0 && text.size() <= kMostKept && Befta::replaceFile(path, text))
+    const std::optional<std::string> text = Befta::readScript(fd.get(), path);
+    if (text && ::lseek(fd.get(), 0, SEEK_SET) == 0 && Befta::replaceFile(path, *text))
         return fd;
     return Befta::UniqueFd();
 }
@@ -155,17 +148,10 @@ Befta::UniqueFd openExisting(const char *path)
 
 std::optional<std::string> namedProgram(int fd)
 {
-    std::string head(std::size_t{64} * 1024, '\0');
-    std::size_t length = 0;
-    while (length < head.size()) {
-        const ssize_t n = ::pread(fd, head.data() + length, head.size() - length, off_t(length));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        length += static_cast<std::size_t>(n);
-    }
-    head.resize(length);
+    const std::optional<std::string> script = Befta::readScript(fd, Path);
+    if (!script)
+        return {};
+    const std::string &head = *script;
 
     std::size_t begin = 0;
     for (int line = 1; line < 10; ++line) {

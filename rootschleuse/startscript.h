@@ -12,7 +12,7 @@
 
 #include <sys/types.h>
 
-// The start script /tmp/KDESU-PiSi-Script.sh: its text, the test whether a
+// The start script /tmp/KDESU-PiSi-Skript.sh: its text, the test whether a
 // script found there may be run as it is, and the konsole calls that run it.
 // No window here.
 namespace Rootschleuse::Startskript {
@@ -57,10 +57,11 @@ std::string text(std::string_view folder);
 Befta::UniqueFd openExisting(const char *path);
 
 // The program that line 10 of the script open at FD names: the word after
-// "exec ", unquoted as shellWord writes it. Nothing unless the script is
-// exactly the eleven lines that text writes for that program (in a folder,
-// or alone for a PATH look-up): not for a line in another form, a script
-// cut short, an empty one or one longer than 64 KiB.
+// "exec ", unquoted as shellWord writes it. Nothing unless the script, read
+// from FD's offset, is exactly the eleven lines that text writes for that
+// program (in a folder, or alone for a PATH look-up): not for a line in
+// another form, a script cut short, an empty one or one longer than
+// Befta::MaxScriptBytes. Throws Befta::Error naming Path when a read fails.
 std::optional<std::string> namedProgram(int fd);
 
 } // namespace Rootschleuse::Startskript
