@@ -7,8 +7,8 @@
 #include "commandscript.h"
 #include "errorreport.h"
 #include "framecentring.h"
-#include "helptexts.h"
 #include "safefile.h"
+#include "texts/help.h"
 #include "uniquefd.h"
 
 #include <QEvent>

@@ -7,10 +7,10 @@
 #include "commandscript.h"
 #include "fakedialogs.h"
 #include "filereading.h"
-#include "helptexts.h"
 #include "helpwindow.h"
 #include "mainwindow.h"
 #include "standin.h"
+#include "texts/help.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>

@@ -6,8 +6,8 @@
 // and characters that are easy to get wrong.
 #include "commandscript.h"
 #include "error.h"
-#include "helptexts.h"
 #include "helpwindow.h"
+#include "texts/help.h"
 #include "uniquefd.h"
 
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Befehlstafel authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "helptexts.h"
+#include "help.h"
 
 #include "language.h"
 
