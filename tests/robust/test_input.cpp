@@ -107,7 +107,7 @@ private:
         QStringList lines;
         for (QTextBlock b = m_info->MemoHilfeLizenz->document()->begin(); b.isValid(); b = b.next())
             lines << b.text();
-        return lines.mid(0, Befehlstafel::HelpTexts::HelpLines);
+        return lines.mid(0, Befehlstafel::Texts::HelpLines);
     }
 
     // The script runs of the terminal, without the permission steps.
@@ -231,7 +231,7 @@ private Q_SLOTS:
         m_info->HilfeSprache = "en";
         const Measurement activation = measure([this] { m_info->FormActivate(m_info.get()); });
         QCOMPARE(m_info->HilfeSprache, "nl"s);
-        QCOMPARE(shownHelp(), Befehlstafel::HelpTexts::help("nl"));
+        QCOMPARE(shownHelp(), Befehlstafel::Texts::help("nl"));
 
         qInfo("script of %.1f MB: FormCreate %lld ms, peak RSS +%ld KiB; FormActivate %lld ms, "
               "peak RSS +%ld KiB",
@@ -289,7 +289,7 @@ private Q_SLOTS:
         const QStringList before = shownHelp();
         m_info->FormActivate(m_info.get());
         QCOMPARE(bytes(m_info->HilfeSprache), help);
-        const QStringList text = Befehlstafel::HelpTexts::help(help.toStdString());
+        const QStringList text = Befehlstafel::Texts::help(help.toStdString());
         QCOMPARE(shownHelp(), text.isEmpty() ? before : text);
     }
 
