@@ -7,8 +7,8 @@
 #include "commandscript.h"
 #include "errorreport.h"
 #include "framecentring.h"
-#include "helptexts.h"
 #include "safefile.h"
+#include "texts/help.h"
 #include "uniquefd.h"
 
 #include <QEvent>
@@ -43,7 +43,7 @@ TFormInfo::TFormInfo(QWidget *parent)
                           | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(u"FormInfo"_s);
-    setWindowTitle(u"Befehlstafel (Hilfe / Lizenz)"_s);
+    setWindowTitle(QString::fromUtf16(Befehlstafel::Texts::HelpWindowCaption));
     resize(675, 386);
     Befehlstafel::Colours::useInfoBkWindow(*this);
 
@@ -70,7 +70,7 @@ void TFormInfo::insertDesign()
     if (m_designSet)
         return;
     m_designSet = true;
-    MemoHilfeLizenz->setPlainText(Befehlstafel::HelpTexts::designed().join(u'\n'));
+    MemoHilfeLizenz->setPlainText(Befehlstafel::Texts::helpDesign().join(u'\n'));
     // Only lines are overwritten here, never undone.
     MemoHilfeLizenz->document()->setUndoRedoEnabled(false);
 }
@@ -106,7 +106,7 @@ void TFormInfo::FormActivate(QObject *)
         }
     }
 
-    const QStringList text = Befehlstafel::HelpTexts::help(HilfeSprache);
+    const QStringList text = Befehlstafel::Texts::help(HilfeSprache);
     QTextDocument *const document = MemoHilfeLizenz->document();
     for (int i = 0; i < text.size(); ++i)
         replaceLine(document, i, text.at(i));

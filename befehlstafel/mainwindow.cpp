@@ -19,6 +19,8 @@
 #include "processlauncher.h"
 #include "qttranslation.h"
 #include "safefile.h"
+#include "texts/controls.h"
+#include "texts/messages.h"
 #include "widgets/panel.h"
 #include "widgets/speedbutton.h"
 
@@ -37,17 +39,14 @@ using Handler = void (TFormBefehlstafel::*)(QObject *);
 
 void showCannotCreate()
 {
-    Befta::dialogs().showMessage(
-        u"PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s);
+    Befta::dialogs().showMessage(QString::fromUtf16(Befehlstafel::Texts::CannotCreateScript));
 }
 
-QPushButton *bitBtn(QWidget *parent, const char *name, QRect geometry, const QString &caption,
-                    const QString &hint)
+QPushButton *bitBtn(QWidget *parent, const char *name, QRect geometry)
 {
-    auto *button = new QPushButton(caption, parent);
+    auto *button = new QPushButton(parent);
     button->setObjectName(QLatin1StringView(name));
     button->setGeometry(geometry);
-    button->setToolTip(hint);
     button->setAutoDefault(false);
     QPalette palette = button->palette();
     palette.setColor(QPalette::Button, Befehlstafel::Colours::clSkyBlue);
@@ -95,12 +94,11 @@ QLabel *image(QWidget *parent, const char *name, QRect geometry, const QPixmap &
 }
 
 Befehlstafel::SpeedButton *flag(QWidget *parent, const char *name, QRect geometry,
-                                const QString &hint, const Befehlstafel::Pictures::Pixel &picture)
+                                const Befehlstafel::Pictures::Pixel &picture)
 {
     auto *result = new Befehlstafel::SpeedButton(parent);
     result->setObjectName(QLatin1StringView(name));
     result->setGeometry(geometry);
-    result->setToolTip(hint);
     result->setPicture(Befehlstafel::Pictures::pixmap(picture));
     return result;
 }
@@ -114,7 +112,7 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
 {
     Befehlstafel::Accessibility::install();
     setObjectName(u"FormBefehlstafel"_s);
-    setWindowTitle(u"Befehlstafel (Befta V. 1.4)"_s);
+    setWindowTitle(QString::fromUtf16(Befehlstafel::Texts::WindowCaption));
     setFixedSize(838, 467);
     Befehlstafel::Colours::useInfoBkWindow(*this);
     // The italic font names the face that the default font resolves to, which
@@ -132,60 +130,40 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
     ImagePiSi1 = image(PanelInformation, "ImagePiSi1", {272, 8, 58, 66}, kitten);
     ImagePiSi2 = image(PanelInformation, "ImagePiSi2", {480, 8, 58, 66}, kitten);
     SpeedButtonDeutsch = flag(PanelInformation, "SpeedButtonDeutsch", {688, 8, 31, 22},
-                              u"Deutsch"_s, Befehlstafel::Pictures::flagGerman);
+                              Befehlstafel::Pictures::flagGerman);
     SpeedButtonEnglisch = flag(PanelInformation, "SpeedButtonEnglisch", {728, 8, 29, 22},
-                               u"English"_s, Befehlstafel::Pictures::flagEnglish);
-    SpeedButtonNiederlaendisch =
-        flag(PanelInformation, "SpeedButtonNiederlaendisch", {769, 8, 29, 22}, u"Netherland"_s,
-             Befehlstafel::Pictures::flagDutch);
-    BitBtnKonsole = bitBtn(PanelInformation, "BitBtnKonsole", {16, 80, 254, 30},
-                           u"Aufruf Konsole"_s, QString());
-    BitBtnHilfe = bitBtn(PanelInformation, "BitBtnHilfe", {280, 80, 254, 30},
-                         u"Anzeige PiSi-Hilfe"_s, u"Anzeige PiSi-Hilfe (pisi ?)"_s);
-    BitBtnLizenz = bitBtn(PanelInformation, "BitBtnLizenz", {544, 80, 254, 30},
-                          u"Anzeige Hilfe / Lizenz"_s, QString());
+                               Befehlstafel::Pictures::flagEnglish);
+    SpeedButtonNiederlaendisch = flag(PanelInformation, "SpeedButtonNiederlaendisch",
+                                      {769, 8, 29, 22}, Befehlstafel::Pictures::flagDutch);
+    BitBtnKonsole = bitBtn(PanelInformation, "BitBtnKonsole", {16, 80, 254, 30});
+    BitBtnHilfe = bitBtn(PanelInformation, "BitBtnHilfe", {280, 80, 254, 30});
+    BitBtnLizenz = bitBtn(PanelInformation, "BitBtnLizenz", {544, 80, 254, 30});
     PanelTitelInformation = titlePanel(PanelInformation, "PanelTitelInformation", {336, 8, 144, 66},
-                                       u"< Information >"_s);
+                                       QString::fromUtf16(Befehlstafel::Texts::InformationTitle));
 
     PanelBefehle = panel(this, "PanelBefehle", {16, 192, 808, 264}, QString(),
                          Befehlstafel::Colours::clInfoBk());
-    PanelTitelBefehle =
-        titlePanel(PanelBefehle, "PanelTitelBefehle", {336, 8, 144, 50}, u"< Befehle >"_s);
+    PanelTitelBefehle = titlePanel(PanelBefehle, "PanelTitelBefehle", {336, 8, 144, 50}, QString());
     QWidget *b = PanelBefehle;
-    BitBtnSR = bitBtn(b, "BitBtnSR", {16, 104, 254, 30}, u"Suchen Paket"_s,
-                      u"Suchen Paket - PaketName eingeben! (pisi sr <PaketName>)"_s);
-    BitBtnUP = bitBtn(b, "BitBtnUP", {544, 184, 254, 30}, u"Upgrade System"_s,
-                      u"Upgrade System (pisi up)"_s);
-    BitBtnLR = bitBtn(b, "BitBtnLR", {16, 64, 254, 30}, u"List Repos"_s,
-                      u"Anzeige Repositories (pisi lr)"_s);
-    BitBtnInfo = bitBtn(b, "BitBtnInfo", {544, 104, 254, 30}, u"Info Paket"_s,
-                        u"Information Paket - PaketName eingeben! (pisi info <PaketName>)"_s);
-    BitBtnIT = bitBtn(b, "BitBtnIT", {16, 144, 254, 30}, u"Installation Paket"_s,
-                      u"Installation Paket - PaketName eingeben! (pisi it <PaketName>)"_s);
-    BitBtnRM = bitBtn(b, "BitBtnRM", {544, 144, 254, 30}, u"Loeschen Paket"_s,
-                      u"Loeschen Paket - PaketName eingeben! (pisi rm <PaketName>)"_s);
-    BitBtnLU = bitBtn(b, "BitBtnLU", {280, 184, 254, 30}, u"Upgradebare Pakete"_s,
-                      u"Upgradebare Pakete (pisi lu) - vorher pisi ur! "_s);
-    BitBtnCHECK = bitBtn(b, "BitBtnCHECK", {544, 224, 254, 30}, u"Pruefung Pakete"_s,
-                         u"Pruefung Pakete - Achtung! kann lange dauern. (pisi check)"_s);
-    BitBtnLI = bitBtn(b, "BitBtnLI", {280, 224, 254, 30}, u"Installierte Pakete"_s,
-                      u"Installierte Pakete (pisi li)"_s);
-    BitBtnClean = bitBtn(b, "BitBtnClean", {16, 184, 254, 30}, u"Aufheben Sperren"_s,
-                         u"Aufheben Sperren (pisi clean)"_s);
-    BitBtnLN = bitBtn(b, "BitBtnLN", {16, 224, 254, 30}, u"Neueste Pakete"_s,
-                      u"Neueste Pakete - Datum eingeben! (pisi ln -s jjjj-mm-tt)"_s);
-    BitBtnUR = bitBtn(b, "BitBtnUR", {544, 64, 254, 30}, u"Update Repos"_s,
-                      u"Update Repositories (pisi ur)"_s);
-    BitBtnREINSTALL =
-        bitBtn(b, "BitBtnREINSTALL", {280, 144, 254, 30}, u"Neuinstallation Paket"_s,
-               u"Neuinstallation Paket - PaketName eingeben! (pisi it <PaketName> --reinstall)"_s);
+    BitBtnSR = bitBtn(b, "BitBtnSR", {16, 104, 254, 30});
+    BitBtnUP = bitBtn(b, "BitBtnUP", {544, 184, 254, 30});
+    BitBtnLR = bitBtn(b, "BitBtnLR", {16, 64, 254, 30});
+    BitBtnInfo = bitBtn(b, "BitBtnInfo", {544, 104, 254, 30});
+    BitBtnIT = bitBtn(b, "BitBtnIT", {16, 144, 254, 30});
+    BitBtnRM = bitBtn(b, "BitBtnRM", {544, 144, 254, 30});
+    BitBtnLU = bitBtn(b, "BitBtnLU", {280, 184, 254, 30});
+    BitBtnCHECK = bitBtn(b, "BitBtnCHECK", {544, 224, 254, 30});
+    BitBtnLI = bitBtn(b, "BitBtnLI", {280, 224, 254, 30});
+    BitBtnClean = bitBtn(b, "BitBtnClean", {16, 184, 254, 30});
+    BitBtnLN = bitBtn(b, "BitBtnLN", {16, 224, 254, 30});
+    BitBtnUR = bitBtn(b, "BitBtnUR", {544, 64, 254, 30});
+    BitBtnREINSTALL = bitBtn(b, "BitBtnREINSTALL", {280, 144, 254, 30});
 
-    PanelProgrammName = panel(this, "PanelProgrammName", {16, 152, 160, 25}, u"PaketName:"_s,
+    PanelProgrammName = panel(this, "PanelProgrammName", {16, 152, 160, 25}, QString(),
                               Befehlstafel::Colours::clInfoBk());
     EditPaketName = new QLineEdit(this);
     EditPaketName->setObjectName(u"EditPaketName"_s);
     EditPaketName->setGeometry(184, 152, 640, 23);
-    EditPaketName->setToolTip(u"Eingabe PaketName"_s);
     QPalette editPalette = EditPaketName->palette();
     editPalette.setColor(QPalette::Base, Befehlstafel::Colours::clBackground());
     Befehlstafel::Colours::setBackgroundText(editPalette);
@@ -198,7 +176,7 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
                                  BitBtnREINSTALL, EditPaketName};
     for (std::size_t i = 1; i < std::size(tabCycle); ++i)
         setTabOrder(tabCycle[i - 1], tabCycle[i]);
-    Befehlstafel::Captions::nameControls(*this);
+    Befehlstafel::Captions::putDesign(*this);
 
     const std::pair<QAbstractButton *, Handler> wiring[] = {
         {SpeedButtonDeutsch, &TFormBefehlstafel::SpeedButtonDeutschClick},
@@ -289,9 +267,9 @@ void TFormBefehlstafel::useRootsScript(const std::string &stored)
     if (starting || state.Sprache == "ge" || state.Sprache == stored) {
         state.Sprache = stored;
     } else if (!Befta::dialogs().reportError(
-                   u"Cannot store the language in \"%1\": the file belongs to root, and only "
-                   "root can replace it (sudo rm %1)."_s.arg(
-                       QLatin1StringView(Befehlstafel::Befehlsskript::Path)))) {
+                   Befehlstafel::Texts::message(Befehlstafel::Texts::Message::RootsScript,
+                                                state.Sprache)
+                       .arg(QLatin1StringView(Befehlstafel::Befehlsskript::Path)))) {
         Befta::dialogs().endProgram();
     }
     state.SpracheAlt = state.Sprache;
@@ -325,8 +303,8 @@ void TFormBefehlstafel::BitBtnLizenzClick(QObject *) { FormInfo->exec(); }
 
 QString TFormBefehlstafel::PaketNameAbfragen()
 {
-    const auto prompt = Befehlstafel::Commands::dialogText(
-        Befehlstafel::Commands::Dialog::PackageNamePrompt, state.Sprache);
+    const auto prompt = Befehlstafel::Texts::dialogText(
+        Befehlstafel::Texts::Dialog::PackageNamePrompt, state.Sprache);
     if (!prompt)
         return state.PaketName;
     if (const auto input = Befta::dialogs().inputQuery(state.PaketName, *prompt, state.PaketName))
@@ -377,8 +355,8 @@ void TFormBefehlstafel::runPackageCommand(const QString &mode, const QString &co
         EditPaketName->setText(state.PaketName);
     }
     if (confirm) {
-        const auto question = Befehlstafel::Commands::dialogText(
-            Befehlstafel::Commands::Dialog::DeleteConfirmation, state.Sprache);
+        const auto question = Befehlstafel::Texts::dialogText(
+            Befehlstafel::Texts::Dialog::DeleteConfirmation, state.Sprache);
         if (!question || !Befta::dialogs().askInformation(*question))
             return;
     }
@@ -426,8 +404,8 @@ void TFormBefehlstafel::BitBtnRMClick(QObject *)
 
 void TFormBefehlstafel::BitBtnLNClick(QObject *)
 {
-    const auto prompt = Befehlstafel::Commands::dialogText(
-        Befehlstafel::Commands::Dialog::DatePrompt, state.Sprache);
+    const auto prompt =
+        Befehlstafel::Texts::dialogText(Befehlstafel::Texts::Dialog::DatePrompt, state.Sprache);
     if (!prompt)
         return;
     const auto date = Befta::dialogs().inputQuery(QString(), *prompt, QString());

@@ -7,10 +7,10 @@
 #include "commandscript.h"
 #include "fakedialogs.h"
 #include "filereading.h"
-#include "helptexts.h"
 #include "helpwindow.h"
 #include "mainwindow.h"
 #include "standin.h"
+#include "texts/help.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -107,7 +107,7 @@ private:
         QStringList lines;
         for (QTextBlock b = m_info->MemoHilfeLizenz->document()->begin(); b.isValid(); b = b.next())
             lines << b.text();
-        return lines.mid(0, Befehlstafel::HelpTexts::HelpLines);
+        return lines.mid(0, Befehlstafel::Texts::HelpLines);
     }
 
     // The script runs of the terminal, without the permission steps.
@@ -240,7 +240,7 @@ private Q_SLOTS:
         m_info->HilfeSprache = "en";
         const Measurement activation = measure([this] { m_info->FormActivate(m_info.get()); });
         QCOMPARE(m_info->HilfeSprache, help);
-        QCOMPARE(shownHelp(), Befehlstafel::HelpTexts::help(help));
+        QCOMPARE(shownHelp(), Befehlstafel::Texts::help(help));
 
         qInfo("script of %.1f MB: FormCreate %lld ms, peak RSS +%ld KiB; FormActivate %lld ms, "
               "peak RSS +%ld KiB",
@@ -298,7 +298,7 @@ private Q_SLOTS:
         const QStringList before = shownHelp();
         m_info->FormActivate(m_info.get());
         QCOMPARE(bytes(m_info->HilfeSprache), help);
-        const QStringList text = Befehlstafel::HelpTexts::help(help.toStdString());
+        const QStringList text = Befehlstafel::Texts::help(help.toStdString());
         QCOMPARE(shownHelp(), text.isEmpty() ? before : text);
     }
 

@@ -99,9 +99,10 @@ private Q_SLOTS:
             if (!goOn)
                 return found | Ended;
             const QString report =
-                u"error||Cannot store the language in \"/tmp/PiSi-Skript.sh\": the "
-                "file belongs to root, and only root can replace it (sudo rm "
-                "/tmp/PiSi-Skript.sh)."_s;
+                u"error||Die Sprache kann nicht in \"/tmp/PiSi-Skript.sh\" gespeichert "
+                "werden: Die Datei gehört root, und nur root kann sie ersetzen (sudo rm "
+                "/tmp/PiSi-Skript.sh). Bis es geschlossen wird, bleibt das Fenster bei der "
+                "neuen Sprache."_s;
             if (fake.shown != QStringList{report} || m_form->state.Sprache != "de"
                 || m_form->BitBtnKonsole->text() != u"Aufruf Konsole"_s)
                 found |= Switch;

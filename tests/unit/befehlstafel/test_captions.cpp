@@ -5,7 +5,6 @@
 // FormCreate for the stored language, the three flags, and what is left when
 // a switch fails half-way.
 #include "captions.h"
-#include "commands.h"
 #include "error.h"
 #include "fakedialogs.h"
 #include "mainwindow.h"

@@ -6,8 +6,8 @@
 // and characters that are easy to get wrong.
 #include "commandscript.h"
 #include "error.h"
-#include "helptexts.h"
 #include "helpwindow.h"
+#include "texts/help.h"
 #include "uniquefd.h"
 
 #include <QPlainTextEdit>
@@ -96,9 +96,9 @@ class TestHelpWindow : public QObject
     void checkFixedParts() const
     {
         const QStringList shown = displayed();
-        QCOMPARE(shown.size(), Befehlstafel::HelpTexts::DesignLines);
-        QCOMPARE(shown.mid(Befehlstafel::HelpTexts::HelpLines),
-                 Befehlstafel::HelpTexts::designed().mid(Befehlstafel::HelpTexts::HelpLines));
+        QCOMPARE(shown.size(), Befehlstafel::Texts::HelpDesignLines);
+        QCOMPARE(shown.mid(Befehlstafel::Texts::HelpLines),
+                 Befehlstafel::Texts::helpDesign().mid(Befehlstafel::Texts::HelpLines));
         QCOMPARE(m_form->windowTitle(), Title);
     }
 
@@ -167,11 +167,10 @@ private Q_SLOTS:
         const QStringList shown = displayed();
         QCOMPARE(shown.value(0), line0);
         QCOMPARE(shown.value(1), QString(strokes, u'-'));
-        const QStringList expected = text.isEmpty()
-                                         ? Befehlstafel::HelpTexts::designed()
-                                         : Befehlstafel::HelpTexts::help(text.toStdString());
-        QCOMPARE(shown.mid(0, Befehlstafel::HelpTexts::HelpLines),
-                 expected.mid(0, Befehlstafel::HelpTexts::HelpLines));
+        const QStringList expected = text.isEmpty() ? Befehlstafel::Texts::helpDesign()
+                                                    : Befehlstafel::Texts::help(text.toStdString());
+        QCOMPARE(shown.mid(0, Befehlstafel::Texts::HelpLines),
+                 expected.mid(0, Befehlstafel::Texts::HelpLines));
         checkFixedParts();
         QCOMPARE(QByteArray::fromStdString(m_form->HilfeStatus), status);
     }
@@ -196,8 +195,8 @@ private Q_SLOTS:
         for (const Step &step : steps) {
             writeTo(step.script);
             m_form->FormActivate(m_form.get());
-            QCOMPARE(displayed().mid(0, Befehlstafel::HelpTexts::HelpLines),
-                     Befehlstafel::HelpTexts::help(step.language));
+            QCOMPARE(displayed().mid(0, Befehlstafel::Texts::HelpLines),
+                     Befehlstafel::Texts::help(step.language));
             checkFixedParts();
         }
     }
@@ -219,8 +218,8 @@ private Q_SLOTS:
         scriptWith("nl");
         for (int i = 0; i < 3; ++i)
             m_form->FormActivate(m_form.get());
-        QCOMPARE(displayed().mid(0, Befehlstafel::HelpTexts::HelpLines),
-                 Befehlstafel::HelpTexts::help("en"));
+        QCOMPARE(displayed().mid(0, Befehlstafel::Texts::HelpLines),
+                 Befehlstafel::Texts::help("en"));
         QCOMPARE(m_form->HilfeSprache, "en"s);
         QCOMPARE(openDescriptorCount(), before);
     }
@@ -241,7 +240,7 @@ private Q_SLOTS:
         const int before = openDescriptorCount();
         QVERIFY_THROWS_EXCEPTION(Befta::Error, m_form->FormActivate(m_form.get()));
         QCOMPARE(openDescriptorCount(), before);
-        QCOMPARE(displayed(), Befehlstafel::HelpTexts::designed());
+        QCOMPARE(displayed(), Befehlstafel::Texts::helpDesign());
         QCOMPARE(m_form->HilfeStatus, "ge"s);
     }
 
@@ -288,32 +287,32 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, code);
         QFETCH(int, lines);
-        QCOMPARE(Befehlstafel::HelpTexts::help(code.toStdString()).size(), lines);
-        QCOMPARE(Befehlstafel::HelpTexts::designed().size(), 74);
+        QCOMPARE(Befehlstafel::Texts::help(code.toStdString()).size(), lines);
+        QCOMPARE(Befehlstafel::Texts::helpDesign().size(), 74);
     }
 
     void specialCharactersAreRight()
     {
-        QCOMPARE(specialCharacters(Befehlstafel::HelpTexts::help("de")),
+        QCOMPARE(specialCharacters(Befehlstafel::Texts::help("de")),
                  QStringList({u"19:40:U+00AE"_s}));
-        QCOMPARE(specialCharacters(Befehlstafel::HelpTexts::help("en")),
+        QCOMPARE(specialCharacters(Befehlstafel::Texts::help("en")),
                  QStringList({u"19:36:U+00AE"_s, u"27:0:U+00A0"_s, u"27:1:U+00A0"_s,
                               u"28:2:U+00A0"_s, u"30:0:U+00A0"_s}));
-        QCOMPARE(specialCharacters(Befehlstafel::HelpTexts::help("nl")),
+        QCOMPARE(specialCharacters(Befehlstafel::Texts::help("nl")),
                  QStringList(
                      {u"19:38:U+00AE"_s, u"28:2:U+00A0"_s, u"30:0:U+00A0"_s, u"35:33:U+2013"_s}));
-        QCOMPARE(specialCharacters(Befehlstafel::HelpTexts::designed()),
+        QCOMPARE(specialCharacters(Befehlstafel::Texts::helpDesign()),
                  QStringList({u"19:40:U+00AE"_s}));
-        QVERIFY(Befehlstafel::HelpTexts::help("en").at(19).endsWith(u"Pardus \u00AE."_s));
+        QVERIFY(Befehlstafel::Texts::help("en").at(19).endsWith(u"Pardus \u00AE."_s));
     }
 
     // The design text is the German one with its own spacing, then the
     // licence notice and the signature.
     void designText()
     {
-        const QStringList designed = Befehlstafel::HelpTexts::designed();
-        const QStringList german = Befehlstafel::HelpTexts::help("de");
-        for (int i = 0; i < Befehlstafel::HelpTexts::HelpLines; ++i) {
+        const QStringList designed = Befehlstafel::Texts::helpDesign();
+        const QStringList german = Befehlstafel::Texts::help("de");
+        for (int i = 0; i < Befehlstafel::Texts::HelpLines; ++i) {
             const QString &line = designed.at(i);
             const QString &de = german.at(i);
             switch (i) {

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Befehlstafel authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "helptexts.h"
+#include "help.h"
 
 #include "language.h"
 
@@ -10,7 +10,7 @@
 
 // The invisible and look-alike characters are written as escapes so that
 // they survive editing: \u00A0 no-break space, \u2013 en dash.
-namespace Befehlstafel::HelpTexts {
+namespace Befehlstafel::Texts {
 namespace {
 
 constexpr std::u16string_view German[] = {
@@ -297,7 +297,7 @@ constexpr std::u16string_view Design[] = {
 static_assert(std::size(German) == std::size_t(HelpLines));
 static_assert(std::size(English) == std::size_t(HelpLines));
 static_assert(std::size(Dutch) == std::size_t(HelpLines));
-static_assert(std::size(Design) == std::size_t(DesignLines));
+static_assert(std::size(Design) == std::size_t(HelpDesignLines));
 
 template <std::size_t N>
 QStringList toList(const std::u16string_view (&lines)[N])
@@ -325,6 +325,6 @@ QStringList help(std::string_view language)
     }
 }
 
-QStringList designed() { return toList(Design); }
+QStringList helpDesign() { return toList(Design); }
 
-} // namespace Befehlstafel::HelpTexts
+} // namespace Befehlstafel::Texts
