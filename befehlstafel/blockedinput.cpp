@@ -3,19 +3,12 @@
 
 #include "blockedinput.h"
 
-#include "uniquefd.h"
+#include "childreaper.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QSocketNotifier>
-#include <QTimer>
 #include <QWindow>
-
-#include <cerrno>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 // The filter sits on the application, so it sees every event before any
 // window or widget does, and it does so on X11 and Wayland alike: the
@@ -104,54 +97,22 @@ private:
     QList<QPointer<QWindow>> m_closed;
 };
 
-Befta::UniqueFd openPidfd(pid_t child)
-{
-    return Befta::UniqueFd(static_cast<int>(::syscall(SYS_pidfd_open, child, 0)));
-}
-
-// Reaps CHILD if it has ended (or waits until it has, with BLOCK); true
-// when nothing is left to wait for.
-bool reap(pid_t child, bool block)
-{
-    int status = 0;
-    pid_t result = 0;
-    do
-        result = ::waitpid(child, &status, block ? 0 : WNOHANG);
-    while (result < 0 && errno == EINTR);
-    return result != 0;
-}
-
-bool ended(pid_t child) { return reap(child, false); }
-
-// Runs LOOP until CHILD has ended. A pidfd turns readable when it ends; a
-// kernel without pidfds (before Linux 5.3) is asked every 50 ms.
-void runUntilEnded(QEventLoop &loop, pid_t child)
-{
-    const Befta::UniqueFd pidfd = openPidfd(child);
-    if (pidfd.valid()) {
-        QSocketNotifier notifier(pidfd.get(), QSocketNotifier::Read);
-        QObject::connect(&notifier, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
-        loop.exec();
-        return;
-    }
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (ended(child))
-            loop.quit();
-    });
-    poll.start(50);
-    loop.exec();
-}
-
 } // namespace
 
 void waitFor(pid_t child)
 {
     const Dropper dropper;
-    QEventLoop loop;
-    if (!ended(child)) {
-        runUntilEnded(loop, child);
-        reap(child, true);
+    {
+        QEventLoop loop;
+        bool reaped = false;
+        Befta::reapWhenEnded(child, &loop, [&] {
+            reaped = true;
+            loop.quit();
+        });
+        loop.exec();
+        // The application's exit ends every loop, this one too.
+        if (!reaped)
+            Befta::reap(child);
     }
     // Input the display server made before the child ended may still be on
     // its way: sync() fetches it, and the filter drops it.

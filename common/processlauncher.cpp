@@ -3,17 +3,15 @@
 
 #include "processlauncher.h"
 
+#include "childreaper.h"
 #include "commandwords.h"
 #include "error.h"
 
 #include <cerrno>
 #include <csignal>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <sched.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 extern char **environ;
@@ -21,10 +19,6 @@ extern char **environ;
 namespace Befta {
 
 namespace {
-
-// Exit status of the intermediate process when it could not make the program's
-// process.
-constexpr int kInnerForkFailed = 71;
 
 // What posix_spawn reports when no process could be made (its stack or the
 // clone). Any other error comes from the child before or at its exec: the
@@ -90,75 +84,12 @@ private:
     int m_setupError = 0;
 };
 
-int waitFor(pid_t pid)
-{
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return -1;
-    }
-    return status;
-}
-
-// The stack the intermediate process runs on while it shares this process's
-// memory.
-class ChildStack
-{
-public:
-    void *top()
-    {
-        char *end = m_memory.data() + m_memory.size();
-        return end - reinterpret_cast<std::uintptr_t>(end) % 16;
-    }
-
-private:
-    std::vector<char> m_memory = std::vector<char>(std::size_t{64} * 1024);
-};
-
-// The intermediate process shares this process's memory and has every signal
-// blocked, so it does no more than posix_spawn, which takes no lock and
-// calls no malloc, and ends once the program has exec'd or failed to.
-int intermediateChild(void *spawn)
-{
-    pid_t program = 0;
-    const int error = static_cast<const Spawn *>(spawn)->start(program);
-    ::_exit(noProcessMade(error) ? kInnerForkFailed : 0);
-}
-
-// Runs the intermediate process; this thread waits until it ends, with every
-// signal blocked. A fork would copy the page tables of a Qt program, and each
-// page written afterwards would fault to be copied: at start that cost more
-// than building the whole window.
-pid_t startIntermediate(Spawn &spawn, ChildStack &stack)
-{
-    sigset_t all;
-    sigset_t callerMask;
-    ::sigfillset(&all);
-    ::pthread_sigmask(SIG_SETMASK, &all, &callerMask);
-    const pid_t child =
-        ::clone(intermediateChild, stack.top(), CLONE_VM | CLONE_VFORK | SIGCHLD, &spawn);
-    ::pthread_sigmask(SIG_SETMASK, &callerMask, nullptr);
-    return child;
-}
-
 [[noreturn]] void failedToFork() { throw Error("Failed to Fork process"); }
-
-// A child that shares this process's memory shares this thread's errno too,
-// and posix_spawn's child sets it; the caller gets its own value back.
-class KeepErrno
-{
-public:
-    ~KeepErrno() { errno = m_saved; }
-
-private:
-    int m_saved = errno;
-};
 
 } // namespace
 
 void ProcessLauncher::execute()
 {
-    const KeepErrno keepErrno;
     std::vector<std::string> words = splitCommandLine(m_commandLine);
     if (words.empty())
         throw Error("Executable not found: \"\"");
@@ -180,30 +111,19 @@ void ProcessLauncher::execute()
     argv.push_back(nullptr);
     Spawn spawn(*path, argv, m_workingFolder);
 
-    if (m_options & WaitOnExit) {
-        pid_t child = 0;
-        const int error = spawn.start(child);
-        if (error != 0) {
-            if (noProcessMade(error))
-                failedToFork();
-            return; // posix_spawn has reaped the child that could not exec
-        }
-        if (m_waiter)
-            m_waiter(child);
-        else
-            waitFor(child);
-        return;
+    pid_t child = 0;
+    const int error = spawn.start(child);
+    if (error != 0) {
+        if (noProcessMade(error))
+            failedToFork();
+        return; // posix_spawn has reaped the child that could not exec
     }
-
-    // Without waiting, the program runs as a grandchild: the intermediate
-    // process ends at once and is reaped here, so nothing is left to reap.
-    ChildStack stack;
-    const pid_t intermediate = startIntermediate(spawn, stack);
-    if (intermediate < 0)
-        failedToFork();
-    const int status = waitFor(intermediate);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kInnerForkFailed)
-        failedToFork();
+    if (!(m_options & WaitOnExit))
+        reapWhenEnded(child, nullptr);
+    else if (m_waiter)
+        m_waiter(child);
+    else
+        reap(child);
 }
 
 } // namespace Befta

@@ -73,24 +73,6 @@ protected:
     }
 };
 
-// A kernel before Linux 5.3, or a container that refuses the call: no
-// pidfds, for this thread and from now on.
-bool refusePidfds()
-{
-    if (Seccomp::AuditArch == 0)
-        return false;
-    sock_filter code[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, Seccomp::AuditArch, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_pidfd_open, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    return Seccomp::install(code);
-}
-
 } // namespace
 
 class TestBlockedInput : public QObject
@@ -184,7 +166,7 @@ private Q_SLOTS:
     // Last: the filter stays for the rest of the run.
     void withoutPidfdsTheSameWait()
     {
-        if (!refusePidfds())
+        if (!Seccomp::refusePidfds())
             QSKIP("cannot set a seccomp filter here");
         QCOMPARE(::syscall(SYS_pidfd_open, ::getpid(), 0), -1L);
         Child child;
