@@ -6,6 +6,7 @@
 #include "kde4link.h"
 #include "pathtrust.h"
 #include "safefile.h"
+#include "shellword.h"
 
 #include <algorithm>
 
@@ -15,19 +16,6 @@
 #include <utility>
 
 namespace Rootschleuse::Startskript {
-
-std::string shellWord(std::string_view text)
-{
-    std::string word = "'";
-    for (const char character : text) {
-        if (character == '\'')
-            word += "'\\''";
-        else
-            word += character;
-    }
-    word += '\'';
-    return word;
-}
 
 std::string text(std::string_view folder)
 {
@@ -43,7 +31,7 @@ std::string text(std::string_view folder)
            "exit 0\n"
            "fi\n"
            "exec "
-           + shellWord(program)
+           + Befta::shellWord(program)
            + "\n"
              "exit 0\n";
 }
@@ -56,7 +44,7 @@ std::string kdesuMissingMessage(std::string_view folder,
     std::string adapter(folder);
     adapter += "kdesu/kdesu";
     if (!Befta::isPlainShellWord(adapter))
-        adapter = shellWord(adapter);
+        adapter = Befta::shellWord(adapter);
     const std::string kdesu = KdesuPath;
     // The install note's commands, each indented and run through sudo.
     std::string commands;
