@@ -25,4 +25,31 @@ std::string shellWord(std::string_view text)
     return word;
 }
 
+std::string readableShellWord(std::string_view text)
+{
+    return isPlainShellWord(text) ? std::string(text) : shellWord(text);
+}
+
+std::optional<std::string> unquotedShellWord(std::string_view word)
+{
+    if (word.empty())
+        return {};
+    std::string text;
+    while (!word.empty()) {
+        if (word.front() == '\'') {
+            const std::size_t close = word.find('\'', 1);
+            if (close == std::string_view::npos)
+                return {};
+            text += word.substr(1, close - 1);
+            word.remove_prefix(close + 1);
+        } else if (word.starts_with("\\'")) {
+            text += '\'';
+            word.remove_prefix(2);
+        } else {
+            return {};
+        }
+    }
+    return text;
+}
+
 } // namespace Befta

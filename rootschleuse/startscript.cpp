@@ -4,7 +4,6 @@
 #include "startscript.h"
 
 #include "kde4link.h"
-#include "pathtrust.h"
 #include "safefile.h"
 #include "shellword.h"
 
@@ -40,11 +39,7 @@ std::string kdesuMissingMessage(std::string_view folder,
                                 const std::optional<std::string> &untrusted,
                                 Befta::InstallHint::System system)
 {
-    // The adapter's path as one shell word, quoted only when it needs it.
-    std::string adapter(folder);
-    adapter += "kdesu/kdesu";
-    if (!Befta::isPlainShellWord(adapter))
-        adapter = Befta::shellWord(adapter);
+    const std::string adapter = Befta::readableShellWord(std::string(folder) + "kdesu/kdesu");
     const std::string kdesu = KdesuPath;
     // The install note's commands, each indented and run through sudo.
     std::string commands;
@@ -151,30 +146,15 @@ std::optional<std::string> namedProgram(int fd)
     const std::size_t end = head.find('\n', begin);
     if (end == std::string::npos)
         return {};
-    std::string_view rest = std::string_view(head).substr(begin, end - begin);
-    if (!rest.starts_with("exec ") || rest.size() == 5)
+    const std::string_view line = std::string_view(head).substr(begin, end - begin);
+    if (!line.starts_with("exec "))
         return {};
-    rest.remove_prefix(5);
-    std::string word;
-    while (!rest.empty()) {
-        if (rest.front() == '\'') {
-            const std::size_t close = rest.find('\'', 1);
-            if (close == std::string_view::npos)
-                return {};
-            word += rest.substr(1, close - 1);
-            rest.remove_prefix(close + 1);
-        } else if (rest.starts_with("\\'")) {
-            word += '\'';
-            rest.remove_prefix(2);
-        } else {
-            return {};
-        }
-    }
+    std::optional<std::string> word = Befta::unquotedShellWord(line.substr(5));
     // Only the eleven lines written for that program: a hand-edited or a
     // cut-short script might run something else.
     constexpr std::string_view program = "Befehlstafel";
-    if (!word.ends_with(program)
-        || head != text(std::string_view(word).substr(0, word.size() - program.size())))
+    if (!word || !word->ends_with(program)
+        || head != text(std::string_view(*word).substr(0, word->size() - program.size())))
         return {};
     return word;
 }
