@@ -17,6 +17,7 @@
 #include "pictures.h"
 #include "privatefolder.h"
 #include "processlauncher.h"
+#include "programend.h"
 #include "qttranslation.h"
 #include "safefile.h"
 #include "texts/controls.h"
@@ -247,7 +248,7 @@ void TFormBefehlstafel::SkriptSchreiben(QObject *)
                 return;
             }
             showCannotCreate();
-            Befta::dialogs().endProgram();
+            Befta::endProgram();
         }
         state.Sprache = language;
 
@@ -270,7 +271,7 @@ void TFormBefehlstafel::useRootsScript(const std::string &stored)
                    Befehlstafel::Texts::message(Befehlstafel::Texts::Message::RootsScript,
                                                 state.Sprache)
                        .arg(QLatin1StringView(Befehlstafel::Befehlsskript::Path)))) {
-        Befta::dialogs().endProgram();
+        Befta::endProgram();
     }
     state.SpracheAlt = state.Sprache;
 }

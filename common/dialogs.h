@@ -31,9 +31,6 @@ public:
     // The general error report: the error's text with OK and Cancel.
     // True for OK (go on), false for Cancel.
     virtual bool reportError(const QString &text) = 0;
-
-    // Ends the program at once with exit code 0.
-    [[noreturn]] virtual void endProgram() = 0;
 };
 
 // The dialogs in use; the Qt ones unless a test has put others in place.

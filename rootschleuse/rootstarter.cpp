@@ -6,6 +6,7 @@
 #include "dialogs.h"
 #include "pathtrust.h"
 #include "processlauncher.h"
+#include "programend.h"
 #include "programfolder.h"
 #include "safefile.h"
 #include "startscript.h"
@@ -43,7 +44,7 @@ void TFormKDESU::FormCreate(QObject *)
     const auto cannotCreate = [] {
         Befta::dialogs().showMessage(
             u"KDESU-PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s);
-        Befta::dialogs().endProgram();
+        Befta::endProgram();
     };
     const std::string folder = Befta::programFolder();
 
@@ -81,7 +82,7 @@ void TFormKDESU::FormCreate(QObject *)
         if (missing || untrusted) {
             Befta::dialogs().showMessage(QString::fromStdString(
                 Rootschleuse::Startskript::kdesuMissingMessage(folder, untrusted)));
-            Befta::dialogs().endProgram();
+            Befta::endProgram();
         }
     }
 
@@ -94,5 +95,5 @@ void TFormKDESU::FormCreate(QObject *)
     script.setOptions(Befta::ProcessLauncher::WaitOnExit);
     script.execute();
 
-    Befta::dialogs().endProgram();
+    Befta::endProgram();
 }

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "dialogs.h"
-#include "uniquefd.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -11,12 +10,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
-
-#include <cstdio>
-#include <cstdlib>
-#include <sys/wait.h>
-#include <tuple>
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -96,7 +89,6 @@ private Q_SLOTS:
     void messageBoxes();
     void inputQuery_data();
     void inputQuery();
-    void endProgramFlushesAndSkipsExitHandlers();
 
 private:
     QWidget m_window;
@@ -224,33 +216,6 @@ void TestDialogs::inputQuery()
     QCOMPARE(answer.has_value(), result.isValid());
     if (answer)
         QCOMPARE(*answer, result.toString());
-}
-
-void TestDialogs::endProgramFlushesAndSkipsExitHandlers()
-{
-    int pipeFds[2];
-    QCOMPARE(::pipe(pipeFds), 0);
-    Befta::UniqueFd readEnd(pipeFds[0]), writeEnd(pipeFds[1]);
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        ::dup2(writeEnd.get(), STDOUT_FILENO);
-        std::atexit([] { std::ignore = ::write(STDOUT_FILENO, "atexit", 6); });
-        std::printf("pending"); // stays in the buffer: stdout is a pipe
-        Befta::dialogs().endProgram();
-    }
-    writeEnd.close();
-    QByteArray output;
-    char buffer[64];
-    ssize_t n;
-    while ((n = ::read(readEnd.get(), buffer, sizeof buffer)) > 0)
-        output.append(buffer, n);
-    readEnd.close();
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 0);
-    QCOMPARE(output, QByteArray("pending"));
 }
 
 QTEST_MAIN(TestDialogs)
