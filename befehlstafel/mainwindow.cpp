@@ -200,9 +200,9 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
         {BitBtnLI, &TFormBefehlstafel::BitBtnLIClick},
         {BitBtnCHECK, &TFormBefehlstafel::BitBtnCHECKClick},
     };
-    for (const auto &[button, handler] : wiring) {
-        connect(button, &QAbstractButton::clicked, this,
-                [this, button = button, handler = handler] {
+    for (const auto &wire : wiring) {
+        connect(wire.first, &QAbstractButton::clicked, this,
+                [this, button = wire.first, handler = wire.second] {
                     if (Befehlstafel::BlockedInput::waiting())
                         return;
                     Befta::runHandler([&] { (this->*handler)(button); });
