@@ -363,6 +363,20 @@ private Q_SLOTS:
         QTRY_COMPARE(konsole.calls().size(), 3);
     }
 
+    // The terminals learn the window's language, for their own messages.
+    void terminalsLearnTheLanguage()
+    {
+        StandIn konsole(u"konsole"_s);
+        FakeDialogs fake;
+        form->SpeedButtonNiederlaendisch->click();
+        QCOMPARE(qgetenv("BEFTA_LANGUAGE"), "nl");
+        form->SpeedButtonEnglisch->click();
+        QCOMPARE(qgetenv("BEFTA_LANGUAGE"), "en");
+        form->SpeedButtonDeutsch->click();
+        QCOMPARE(qgetenv("BEFTA_LANGUAGE"), "de");
+        QTRY_COMPARE(konsole.calls().size(), 3);
+    }
+
     // The launch waits until the terminal has ended. A button pressed
     // meanwhile without any input event, as a screen reader's action does,
     // starts nothing, then or later.
