@@ -3,6 +3,7 @@
 
 #include "blockedinput.h"
 
+#include "terminalfront.h"
 #include "uniquefd.h"
 
 #include <QEventLoop>
@@ -65,13 +66,16 @@ int waits = 0;
 class Dropper : public QObject
 {
 public:
-    Dropper()
+    explicit Dropper(pid_t child) : m_child(child)
     {
         ++waits;
         qGuiApp->installEventFilter(this);
+        // The wait shows.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     }
     ~Dropper() override
     {
+        QGuiApplication::restoreOverrideCursor();
         --waits;
         qGuiApp->removeEventFilter(this);
         // Queued, so that the handler that waited ends first, as it would
@@ -87,8 +91,14 @@ public:
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
-        if (isInput(event->type()))
+        if (isInput(event->type())) {
+            // A click or key meant for a window the user sees: the terminal
+            // may lie under it, so it comes to the front.
+            if (event->spontaneous()
+                && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress))
+                TerminalFront::bring(m_child);
             return true;
+        }
         // The window system's close request reaches the window before its
         // widget.
         if (event->type() == QEvent::Close && event->spontaneous()) {
@@ -101,6 +111,7 @@ protected:
     }
 
 private:
+    pid_t m_child;
     QList<QPointer<QWindow>> m_closed;
 };
 
@@ -147,7 +158,7 @@ void runUntilEnded(QEventLoop &loop, pid_t child)
 
 void waitFor(pid_t child)
 {
-    const Dropper dropper;
+    const Dropper dropper(child);
     QEventLoop loop;
     if (!ended(child)) {
         runUntilEnded(loop, child);

@@ -18,7 +18,8 @@ private Q_SLOTS:
         QTest::addColumn<QPoint>("topLeft");
         // 838x467 plus a frame, on 1366x768 with a 44 px panel at the bottom.
         const QRect area(0, 0, 1366, 724);
-        QTest::newRow("fits: stays centred") << QRect(259, 116, 848, 492) << area << QPoint(259, 116);
+        QTest::newRow("fits: stays centred")
+            << QRect(259, 116, 848, 492) << area << QPoint(259, 116);
         // At 2x (in device pixels) it is centred at (-154, -90).
         QTest::newRow("wider and higher") << QRect(-154, -90, 1676, 934) << area << QPoint(0, 0);
         // At 1.5x with the panel, 3 px too high: the title bar stays.
@@ -32,8 +33,8 @@ private Q_SLOTS:
             << QRect(283, 153, 848, 492) << shifted << QPoint(283, 153);
         // A second screen to the left: negative coordinates are its own.
         const QRect left(-1920, 0, 1920, 1080);
-        QTest::newRow("screen at negative x") << QRect(-2000, 100, 848, 492) << left
-                                              << QPoint(-1920, 100);
+        QTest::newRow("screen at negative x")
+            << QRect(-2000, 100, 848, 492) << left << QPoint(-1920, 100);
     }
     void insideArea()
     {
