@@ -21,6 +21,7 @@
 #include "safefile.h"
 #include "texts/controls.h"
 #include "texts/messages.h"
+#include "widgets/commandbutton.h"
 #include "widgets/panel.h"
 #include "widgets/speedbutton.h"
 
@@ -44,7 +45,7 @@ void showCannotCreate()
 
 QPushButton *bitBtn(QWidget *parent, const char *name, QRect geometry)
 {
-    auto *button = new QPushButton(parent);
+    auto *button = new Befehlstafel::CommandButton(parent);
     button->setObjectName(QLatin1StringView(name));
     button->setGeometry(geometry);
     button->setAutoDefault(false);

@@ -363,6 +363,36 @@ private Q_SLOTS:
         QTRY_COMPARE(konsole.calls().size(), 3);
     }
 
+    // The keys that press a focused command button; with a modifier, or
+    // held down, none.
+    void keysPress_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("pressed");
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << true;
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+        QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+    }
+    void keysPress()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, pressed);
+        StandIn konsole(u"konsole"_s);
+        konsole.clear();
+        FakeDialogs fake;
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        form->BitBtnLI->setFocus();
+        QTest::keyClick(form->BitBtnLI, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(konsole.calls(), pressed ? QList<QStringList>{scriptCall({u"0"_s, u"li"_s})}
+                                          : QList<QStringList>{});
+        QCOMPARE(fake.shown, QStringList());
+    }
+
     // The terminals learn the window's language, for their own messages.
     void terminalsLearnTheLanguage()
     {
