@@ -27,11 +27,13 @@ void CommandButton::paintEvent(QPaintEvent *event)
     if (!hasFocus())
         return;
     QPainter painter(this);
-    QPen pen(focusRing(), 2);
+    QPen pen(focusRing(), RingWidth);
     pen.setJoinStyle(Qt::MiterJoin);
     painter.setPen(pen);
-    // Inside the face, clear of the style's frame and of the caption.
-    painter.drawRect(QRectF(rect()).adjusted(4, 4, -4, -4));
+    // Inside the face, clear of the style's frame and of the caption; the
+    // pen straddles the path.
+    const qreal middle = RingInset + RingWidth / 2.0;
+    painter.drawRect(QRectF(rect()).adjusted(middle, middle, -middle, -middle));
 }
 
 } // namespace Befehlstafel

@@ -20,6 +20,10 @@ public:
 
     // The ring's colour: above 3:1 against the sky blue face.
     static QColor focusRing();
+    // Its distance from the button's edge and its width; captions keep
+    // inside it.
+    static constexpr int RingInset = 3;
+    static constexpr int RingWidth = 2;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
