@@ -4,6 +4,7 @@
 #include "blockedinput.h"
 
 #include "childreaper.h"
+#include "terminalfront.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -58,13 +59,16 @@ int waits = 0;
 class Dropper : public QObject
 {
 public:
-    Dropper()
+    explicit Dropper(pid_t child) : m_child(child)
     {
         ++waits;
         qGuiApp->installEventFilter(this);
+        // The wait shows.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     }
     ~Dropper() override
     {
+        QGuiApplication::restoreOverrideCursor();
         --waits;
         qGuiApp->removeEventFilter(this);
         // Queued, so that the handler that waited ends first, as it would
@@ -80,8 +84,14 @@ public:
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
-        if (isInput(event->type()))
+        if (isInput(event->type())) {
+            // A click or key meant for a window the user sees: the terminal
+            // may lie under it, so it comes to the front.
+            if (event->spontaneous()
+                && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress))
+                TerminalFront::bring(m_child);
             return true;
+        }
         // The window system's close request reaches the window before its
         // widget.
         if (event->type() == QEvent::Close && event->spontaneous()) {
@@ -94,6 +104,7 @@ protected:
     }
 
 private:
+    pid_t m_child;
     QList<QPointer<QWindow>> m_closed;
 };
 
@@ -101,7 +112,7 @@ private:
 
 void waitFor(pid_t child)
 {
-    const Dropper dropper;
+    const Dropper dropper(child);
     {
         QEventLoop loop;
         bool reaped = false;

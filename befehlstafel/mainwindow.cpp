@@ -22,6 +22,7 @@
 #include "safefile.h"
 #include "texts/controls.h"
 #include "texts/messages.h"
+#include "widgets/commandbutton.h"
 #include "widgets/panel.h"
 #include "widgets/speedbutton.h"
 
@@ -45,7 +46,7 @@ void showCannotCreate()
 
 QPushButton *bitBtn(QWidget *parent, const char *name, QRect geometry)
 {
-    auto *button = new QPushButton(parent);
+    auto *button = new Befehlstafel::CommandButton(parent);
     button->setObjectName(QLatin1StringView(name));
     button->setGeometry(geometry);
     button->setAutoDefault(false);
@@ -251,6 +252,8 @@ void TFormBefehlstafel::SkriptSchreiben(QObject *)
             Befta::endProgram();
         }
         state.Sprache = language;
+        if (FormInfo)
+            FormInfo->followUnstored({});
 
         Befta::ProcessLauncher permissions;
         permissions.setCommandLine(Befehlstafel::Commands::permissionCommand(Path));
@@ -263,21 +266,26 @@ void TFormBefehlstafel::useRootsScript(const std::string &stored)
 {
     // Root's script runs as it is. At start its language counts; a flag
     // switch to another one cannot be stored, which the user is told, and
-    // OK goes on in the new language.
+    // the window goes on in the new language. The help window cannot learn
+    // it from the script, so it is told too.
     const bool starting = state.SpracheAlt == "ge" || state.SpracheAlt == "..";
     if (starting || state.Sprache == "ge" || state.Sprache == stored) {
         state.Sprache = stored;
-    } else if (!Befta::dialogs().reportError(
-                   Befehlstafel::Texts::message(Befehlstafel::Texts::Message::RootsScript,
-                                                state.Sprache)
-                       .arg(QLatin1StringView(Befehlstafel::Befehlsskript::Path)))) {
-        Befta::endProgram();
+    } else {
+        Befta::dialogs().showInformation(
+            Befehlstafel::Texts::message(Befehlstafel::Texts::Message::RootsScript, state.Sprache)
+                .arg(QLatin1StringView(Befehlstafel::Befehlsskript::Path)));
     }
+    if (FormInfo)
+        FormInfo->followUnstored(state.Sprache == stored ? std::string() : state.Sprache);
     state.SpracheAlt = state.Sprache;
 }
 
 void TFormBefehlstafel::applyCaptions()
 {
+    // The terminals started from here speak it too, where they have a text
+    // of their own (the konsole adapter's message box).
+    qputenv("BEFTA_LANGUAGE", QByteArray::fromStdString(state.Sprache));
     Befehlstafel::QtTranslation::use(state.Sprache);
     Befehlstafel::Captions::apply(*this, state.Sprache);
 }

@@ -35,6 +35,12 @@ public:
                       QMessageBox::Ok, QMessageBox::Ok);
     }
 
+    void showInformation(const QString &text) override
+    {
+        runMessageBox(QMessageBox::Information, u"Information"_s, text, QMessageBox::Ok,
+                      QMessageBox::Ok);
+    }
+
     bool askInformation(const QString &text) override
     {
         // Cancel is the escape button, so Escape and closing are no Yes.

@@ -18,6 +18,10 @@ public:
     // A message box with the text and one OK button.
     virtual void showMessage(const QString &text) = 0;
 
+    // An information box titled "Information" with the text and one OK
+    // button: it only tells, and the program goes on.
+    virtual void showInformation(const QString &text) = 0;
+
     // An information dialog titled "Information" with Yes, No and Cancel,
     // Yes being the default. True only for Yes; Escape or closing is not Yes.
     virtual bool askInformation(const QString &text) = 0;

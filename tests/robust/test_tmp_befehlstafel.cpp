@@ -4,10 +4,14 @@
 // Befehlstafel's command script against a hostile /tmp (see tmpattacks.h).
 #include "commandscript.h"
 #include "errorreport.h"
+#include "helpwindow.h"
 #include "mainwindow.h"
+#include "texts/help.h"
 #include "tmpattacks.h"
 
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
 
 #include <memory>
 
@@ -62,18 +66,12 @@ private Q_SLOTS:
     void folderStates() { Tmp::folderState(m_program); }
 
     // After a root run the script is root's: a user's start runs it as it
-    // is, in its language; a switch to another language is reported and OK
-    // goes on in that language; Cancel ends the program. Root's file stays
-    // as it was throughout, and nothing is started to change its mode.
-    void rootsScript_data()
-    {
-        QTest::addColumn<bool>("goOn");
-        QTest::newRow("OK") << true;
-        QTest::newRow("Cancel") << false;
-    }
+    // is, in its language; a switch to another language is told in that
+    // language with OK only, and the window and its help go on in it. Root's
+    // file stays as it was throughout, and nothing is started to change its
+    // mode.
     void rootsScript()
     {
-        QFETCH(bool, goOn);
         if (!Privilege::realRoot())
             QSKIP("only root can prepare this");
         const QByteArray dutch = QByteArray::fromStdString(Befehlstafel::Befehlsskript::text("nl"));
@@ -81,37 +79,44 @@ private Q_SLOTS:
         struct stat before = {};
         QCOMPARE(::lstat(Befehlstafel::Befehlsskript::Path, &before), 0);
         const Tmp::KonsoleStandIn konsole;
+        TFormInfo help;
+        FormInfo = &help;
+        const auto helpLine = [&help] {
+            help.FormActivate(&help);
+            return help.MemoHilfeLizenz->document()->findBlockByNumber(0).text();
+        };
+        const QString germanHelp = Befehlstafel::Texts::help("de").at(0);
+        const QString dutchHelp = Befehlstafel::Texts::help("nl").at(0);
         enum Fault { Start = 1, Switch = 2, Back = 4, Ended = 8 };
         const int faults = Tmp::asUser(Tmp::Nobody, [&] {
             int found = 0;
             FakeDialogs fake;
-            fake.errorAnswer = goOn;
             m_form->state = {};
             m_form->FormCreate(m_form.get());
             if (!fake.shown.isEmpty() || m_form->state.Sprache != "nl"
-                || m_form->BitBtnKonsole->text() != u"Konsole starten"_s)
+                || m_form->BitBtnKonsole->text() != u"Konsole starten"_s || helpLine() != dutchHelp)
                 found |= Start;
             try {
                 Befta::runHandler([&] { m_form->SpeedButtonDeutschClick(nullptr); });
             } catch (const ProgramEnded &) {
-                return goOn ? found | Switch : found;
-            }
-            if (!goOn)
                 return found | Ended;
-            const QString report =
-                u"error||Die Sprache kann nicht in \"/tmp/PiSi-Skript.sh\" gespeichert "
+            }
+            const QString told =
+                u"told|Information|Die Sprache kann nicht in \"/tmp/PiSi-Skript.sh\" gespeichert "
                 "werden: Die Datei gehört root, und nur root kann sie ersetzen (sudo rm "
                 "/tmp/PiSi-Skript.sh). Bis es geschlossen wird, bleibt das Fenster bei der "
                 "neuen Sprache."_s;
-            if (fake.shown != QStringList{report} || m_form->state.Sprache != "de"
-                || m_form->BitBtnKonsole->text() != u"Aufruf Konsole"_s)
+            if (fake.shown != QStringList{told} || m_form->state.Sprache != "de"
+                || m_form->BitBtnKonsole->text() != u"Aufruf Konsole"_s || helpLine() != germanHelp)
                 found |= Switch;
-            // Back to the stored language: nothing to report.
+            // Back to the stored language: nothing to tell.
             m_form->SpeedButtonNiederlaendischClick(nullptr);
-            if (fake.shown.size() != 1 || m_form->BitBtnKonsole->text() != u"Konsole starten"_s)
+            if (fake.shown.size() != 1 || m_form->BitBtnKonsole->text() != u"Konsole starten"_s
+                || helpLine() != dutchHelp)
                 found |= Back;
             return found;
         });
+        FormInfo = nullptr;
         QCOMPARE(faults, 0);
         struct stat after = {};
         QCOMPARE(::lstat(Befehlstafel::Befehlsskript::Path, &after), 0);

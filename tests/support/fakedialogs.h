@@ -41,6 +41,11 @@ public:
 
     void showMessage(const QString &text) override { shown << QStringLiteral("message||") + text; }
 
+    void showInformation(const QString &text) override
+    {
+        shown << QStringLiteral("told|Information|") + text;
+    }
+
     bool askInformation(const QString &text) override
     {
         shown << QStringLiteral("information|Information|") + text;

@@ -4,9 +4,10 @@
 // The wait for a terminal: the event loop runs on (timers fire, widgets
 // repaint), input given meanwhile is dropped and never delivered afterwards,
 // a close request is carried out once the wait is over, and the child is
-// reaped.
+// reaped; the cursor shows the wait.
 #include "blockedinput.h"
 #include "seccomp.h"
+#include "terminalfront.h"
 #include "uniquefd.h"
 
 #include <QPainter>
@@ -15,8 +16,10 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <optional>
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -149,6 +152,31 @@ private Q_SLOTS:
         waitWhile(child, [this] { button->windowHandle()->close(); });
         QVERIFY2(button->isVisible(), "closed while the terminal was open");
         QTRY_VERIFY(!button->isVisible());
+    }
+
+    // The busy cursor while the terminal runs, the arrow again after it.
+    void cursorShowsTheWait()
+    {
+        Child child;
+        std::optional<Qt::CursorShape> during;
+        waitWhile(child, [&] {
+            if (const QCursor *cursor = QGuiApplication::overrideCursor())
+                during = cursor->shape();
+        });
+        QCOMPARE(during, std::optional(Qt::WaitCursor));
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    // The terminal's window may belong to a process below the one started.
+    void terminalsFamily()
+    {
+        Child child;
+        const std::vector<pid_t> ours = Befehlstafel::TerminalFront::family(::getpid());
+        QCOMPARE(ours.front(), ::getpid());
+        QVERIFY(std::find(ours.begin(), ours.end(), child.pid) != ours.end());
+        QCOMPARE(Befehlstafel::TerminalFront::family(child.pid), std::vector<pid_t>{child.pid});
+        child.end();
+        Befehlstafel::BlockedInput::waitFor(child.pid);
     }
 
     void childEndedBeforeTheWait()

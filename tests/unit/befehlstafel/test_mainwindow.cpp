@@ -363,6 +363,50 @@ private Q_SLOTS:
         QTRY_COMPARE(konsole.calls().size(), 3);
     }
 
+    // The keys that press a focused command button; with a modifier, or
+    // held down, none.
+    void keysPress_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("pressed");
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << true;
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+        QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+    }
+    void keysPress()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, pressed);
+        StandIn konsole(u"konsole"_s);
+        konsole.clear();
+        FakeDialogs fake;
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        form->BitBtnLI->setFocus();
+        QTest::keyClick(form->BitBtnLI, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(konsole.calls(), pressed ? QList<QStringList>{scriptCall({u"0"_s, u"li"_s})}
+                                          : QList<QStringList>{});
+        QCOMPARE(fake.shown, QStringList());
+    }
+
+    // The terminals learn the window's language, for their own messages.
+    void terminalsLearnTheLanguage()
+    {
+        StandIn konsole(u"konsole"_s);
+        FakeDialogs fake;
+        form->SpeedButtonNiederlaendisch->click();
+        QCOMPARE(qgetenv("BEFTA_LANGUAGE"), "nl");
+        form->SpeedButtonEnglisch->click();
+        QCOMPARE(qgetenv("BEFTA_LANGUAGE"), "en");
+        form->SpeedButtonDeutsch->click();
+        QCOMPARE(qgetenv("BEFTA_LANGUAGE"), "de");
+        QTRY_COMPARE(konsole.calls().size(), 3);
+    }
+
     // The launch waits until the terminal has ended. A button pressed
     // meanwhile without any input event, as a screen reader's action does,
     // starts nothing, then or later.

@@ -115,6 +115,8 @@ void TestDialogs::messageBoxes_data()
     QTest::addColumn<bool>("result");
 
     QTest::newRow("message") << u"message"_s << u"ok"_s << true;
+    QTest::newRow("told: OK") << u"told"_s << u"ok"_s << true;
+    QTest::newRow("told: Escape") << u"told"_s << u"escape"_s << true;
     QTest::newRow("information: Yes") << u"information"_s << u"yes"_s << true;
     QTest::newRow("information: Enter") << u"information"_s << u"enter"_s << true;
     QTest::newRow("information: No") << u"information"_s << u"no"_s << false;
@@ -148,6 +150,10 @@ void TestDialogs::messageBoxes()
                   &m_window};
     if (kind == u"message"_s) {
         Befta::dialogs().showMessage(text);
+    } else if (kind == u"told"_s) {
+        Befta::dialogs().showInformation(text);
+        expected.title = u"Information"_s;
+        expected.icon = QMessageBox::Information;
     } else if (kind == u"information"_s) {
         answered = Befta::dialogs().askInformation(text);
         expected.title = u"Information"_s;
