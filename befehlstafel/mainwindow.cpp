@@ -10,6 +10,7 @@
 #include "commands.h"
 #include "commandscript.h"
 #include "dialogs.h"
+#include "error.h"
 #include "errorreport.h"
 #include "framecentring.h"
 #include "helpwindow.h"
@@ -241,7 +242,7 @@ void TFormBefehlstafel::SkriptSchreiben(QObject *)
         // goes on reading its own copy.
         const std::string language =
             state.Sprache == "ge" ? languageFromEnvironment() : state.Sprache;
-        if (!Befta::replaceFile(Path, text(language))) {
+        if (!writeScript(language)) {
             if (const auto stored = rootsScriptLanguage(Path)) {
                 useRootsScript(*stored);
                 return;
@@ -256,6 +257,30 @@ void TFormBefehlstafel::SkriptSchreiben(QObject *)
         permissions.execute();
     }
     state.SpracheAlt = state.Sprache;
+}
+
+bool TFormBefehlstafel::writeScript(const std::string &language) const
+{
+    // At start a failed write leaves whatever stood at the path; going on
+    // from the error report would run that, so it counts as not created.
+    const bool starting = state.SpracheAlt == "ge" || state.SpracheAlt == "..";
+    try {
+        return Befta::replaceFile(Befehlstafel::Befehlsskript::Path,
+                                  Befehlstafel::Befehlsskript::text(language));
+    } catch (const Befta::Error &) {
+        if (!starting)
+            throw;
+        return false;
+    }
+}
+
+void TFormBefehlstafel::startOver()
+{
+    Befta::dialogs().showMessage(
+        Befehlstafel::Texts::message(Befehlstafel::Texts::Message::ScriptChanged, state.Sprache)
+            .arg(QLatin1StringView(Befehlstafel::Befehlsskript::Path)));
+    state.SpracheAlt = "..";
+    FormCreate(this);
 }
 
 void TFormBefehlstafel::useRootsScript(const std::string &stored)
@@ -320,6 +345,14 @@ void TFormBefehlstafel::SkriptAusfuehren()
         showCannotCreate();
         return;
     }
+    // What runs is checked, not only where it lies: a file put at the path
+    // after the start (a full /tmp, a removed root's script) is not ours.
+    const auto script =
+        Befehlstafel::Befehlsskript::openOwnScript(Befehlstafel::Befehlsskript::Path, false);
+    if (!script) {
+        startOver();
+        return;
+    }
     // The script's line "pisi $2 $3 $4" is unquoted: in an empty folder that
     // nobody else can write, "?" or "mc-*" matches no file and reaches pisi
     // as typed. The folder goes once the terminal has ended.
@@ -330,6 +363,11 @@ void TFormBefehlstafel::SkriptAusfuehren()
     konsole.setOptions(Befta::ProcessLauncher::WaitOnExit);
     konsole.setWorkingFolder(folder.fd());
     konsole.setWaiter(Befehlstafel::BlockedInput::waitFor);
+    // Only the owner, the user or root, can have changed the entry since.
+    if (!Befehlstafel::Befehlsskript::stillNames(Befehlstafel::Befehlsskript::Path, *script)) {
+        startOver();
+        return;
+    }
     konsole.execute();
 }
 

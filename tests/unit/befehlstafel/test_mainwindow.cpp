@@ -3,9 +3,11 @@
 
 // The main window: its fixed layout, the tab cycle, and what each button
 // hands to the terminal, with the prompts answered, cancelled or left empty.
+#include "commandscript.h"
 #include "errorreport.h"
 #include "fakedialogs.h"
 #include "mainwindow.h"
+#include "safefile.h"
 #include "standin.h"
 #include "widgets/panel.h"
 #include "widgets/speedbutton.h"
@@ -57,6 +59,9 @@ private Q_SLOTS:
         form->state.Sprache = "de";
         form->state.SpracheAlt = "de";
         FormBefehlstafel = form;
+        // As the start leaves it: every command checks the script first.
+        QVERIFY(Befta::replaceFile(Befehlstafel::Befehlsskript::Path,
+                                   Befehlstafel::Befehlsskript::text("de")));
     }
     void cleanup()
     {
