@@ -25,9 +25,11 @@
 #include "widgets/panel.h"
 #include "widgets/speedbutton.h"
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 
 using namespace Qt::Literals::StringLiterals;
@@ -37,6 +39,9 @@ TFormBefehlstafel *FormBefehlstafel = nullptr;
 namespace {
 
 using Handler = void (TFormBefehlstafel::*)(QObject *);
+
+// On a button: whether its last press came while a handler ran.
+constexpr char PressedBusy[] = "befta-pressed-busy";
 
 void showCannotCreate()
 {
@@ -200,11 +205,23 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
         {BitBtnLI, &TFormBefehlstafel::BitBtnLIClick},
         {BitBtnCHECK, &TFormBefehlstafel::BitBtnCHECKClick},
     };
+    // One handler at a time. A screen reader's press skips Qt's modality
+    // and the input filter of the wait: it presses the button at once and
+    // clicks it 100 ms later, when a prompt or the terminal may have ended.
+    // So a click counts only when no handler runs and its press came while
+    // no prompt and no terminal was open.
     for (const auto &[button, handler] : wiring) {
+        connect(button, &QAbstractButton::pressed, this, [button = button] {
+            button->setProperty(PressedBusy, QApplication::activeModalWidget() != nullptr
+                                                 || Befehlstafel::BlockedInput::waiting());
+        });
         connect(button, &QAbstractButton::clicked, this,
                 [this, button = button, handler = handler] {
-                    if (Befehlstafel::BlockedInput::waiting())
+                    const bool pressedBusy = button->property(PressedBusy).toBool();
+                    button->setProperty(PressedBusy, false);
+                    if (m_handlerRunning || pressedBusy)
                         return;
+                    const QScopedValueRollback running(m_handlerRunning, true);
                     Befta::runHandler([&] { (this->*handler)(button); });
                 });
     }

@@ -83,6 +83,9 @@ public:
     void BitBtnCHECKClick(QObject *sender);
 
 private:
+    // True while a button's handler runs, its prompts and terminal included.
+    bool m_handlerRunning = false;
+
     void SkriptSchreiben(QObject *sender);
     // In place of writing, when root's script cannot be replaced (see
     // Befehlstafel::Befehlsskript::rootsScriptLanguage); STORED is its language.
