@@ -5,6 +5,7 @@
 
 #include "uniquefd.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPointer>
@@ -80,6 +81,8 @@ public:
             if (window)
                 QMetaObject::invokeMethod(
                     window, [closed = window.data()] { closed->close(); }, Qt::QueuedConnection);
+        if (m_quit)
+            QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
     }
     Dropper(const Dropper &) = delete;
     Dropper &operator=(const Dropper &) = delete;
@@ -91,10 +94,19 @@ protected:
             return true;
         // The window system's close request reaches the window before its
         // widget.
+        // Refused for now, so that the window system and the session learn
+        // that the window is still open.
         if (event->type() == QEvent::Close && event->spontaneous()) {
             if (auto *window = qobject_cast<QWindow *>(receiver);
                 window && !m_closed.contains(window))
                 m_closed.append(window);
+            event->ignore();
+            return true;
+        }
+        // The application told to quit, as when the session ends: kept
+        // until the terminal has ended, the window answering meanwhile.
+        if (event->type() == QEvent::Quit && receiver == qApp) {
+            m_quit = true;
             return true;
         }
         return false;
@@ -102,6 +114,7 @@ protected:
 
 private:
     QList<QPointer<QWindow>> m_closed;
+    bool m_quit = false;
 };
 
 Befta::UniqueFd openPidfd(pid_t child)
@@ -123,24 +136,28 @@ bool reap(pid_t child, bool block)
 
 bool ended(pid_t child) { return reap(child, false); }
 
-// Runs LOOP until CHILD has ended. A pidfd turns readable when it ends; a
-// kernel without pidfds (before Linux 5.3) is asked every 50 ms.
-void runUntilEnded(QEventLoop &loop, pid_t child)
+// Runs the event loop until CHILD has ended. A pidfd turns readable when it
+// ends; a kernel without pidfds (before Linux 5.3) is asked every 50 ms.
+// No QEventLoop: after QCoreApplication::exit() none can run until the
+// program's own loop has ended, and the wait must go on answering.
+void runUntilEnded(pid_t child)
 {
+    bool finished = false;
+    const auto runLoop = [&finished] {
+        while (!finished)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
     const Befta::UniqueFd pidfd = openPidfd(child);
     if (pidfd.valid()) {
         QSocketNotifier notifier(pidfd.get(), QSocketNotifier::Read);
-        QObject::connect(&notifier, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
-        loop.exec();
+        QObject::connect(&notifier, &QSocketNotifier::activated, [&finished] { finished = true; });
+        runLoop();
         return;
     }
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (ended(child))
-            loop.quit();
-    });
+    QObject::connect(&poll, &QTimer::timeout, [&] { finished = ended(child); });
     poll.start(50);
-    loop.exec();
+    runLoop();
 }
 
 } // namespace
@@ -148,9 +165,8 @@ void runUntilEnded(QEventLoop &loop, pid_t child)
 void waitFor(pid_t child)
 {
     const Dropper dropper;
-    QEventLoop loop;
     if (!ended(child)) {
-        runUntilEnded(loop, child);
+        runUntilEnded(child);
         reap(child, true);
     }
     // Input the display server made before the child ended may still be on
