@@ -6,6 +6,7 @@
 #include "childreaper.h"
 #include "terminalfront.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPointer>
@@ -77,6 +78,8 @@ public:
             if (window)
                 QMetaObject::invokeMethod(
                     window, [closed = window.data()] { closed->close(); }, Qt::QueuedConnection);
+        if (m_quit)
+            QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
     }
     Dropper(const Dropper &) = delete;
     Dropper &operator=(const Dropper &) = delete;
@@ -94,10 +97,19 @@ protected:
         }
         // The window system's close request reaches the window before its
         // widget.
+        // Refused for now, so that the window system and the session learn
+        // that the window is still open.
         if (event->type() == QEvent::Close && event->spontaneous()) {
             if (auto *window = qobject_cast<QWindow *>(receiver);
                 window && !m_closed.contains(window))
                 m_closed.append(window);
+            event->ignore();
+            return true;
+        }
+        // The application told to quit, as when the session ends: kept
+        // until the terminal has ended, the window answering meanwhile.
+        if (event->type() == QEvent::Quit && receiver == qApp) {
+            m_quit = true;
             return true;
         }
         return false;
@@ -106,6 +118,7 @@ protected:
 private:
     pid_t m_child;
     QList<QPointer<QWindow>> m_closed;
+    bool m_quit = false;
 };
 
 } // namespace
@@ -114,16 +127,13 @@ void waitFor(pid_t child)
 {
     const Dropper dropper(child);
     {
-        QEventLoop loop;
+        // No QEventLoop: after QCoreApplication::exit() none can run until
+        // the program's own loop has ended, and the wait must go on answering.
+        QObject watch;
         bool reaped = false;
-        Befta::reapWhenEnded(child, &loop, [&] {
-            reaped = true;
-            loop.quit();
-        });
-        loop.exec();
-        // The application's exit ends every loop, this one too.
-        if (!reaped)
-            Befta::reap(child);
+        Befta::reapWhenEnded(child, &watch, [&reaped] { reaped = true; });
+        while (!reaped)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     // Input the display server made before the child ended may still be on
     // its way: sync() fetches it, and the filter drops it.

@@ -16,7 +16,9 @@ namespace Befehlstafel::BlockedInput {
 // drops, input method) is dropped; the cursor shows the wait, and a click or
 // key brings CHILD's window to the front (see terminalfront.h). A window
 // closed meanwhile is closed once CHILD has ended, after the caller has
-// returned.
+// returned; the close request itself is refused. So is a request to quit the
+// application (QEvent::Quit, or QCoreApplication::exit()), which is carried
+// out the same way.
 void waitFor(pid_t child);
 
 // True while waitFor waits. A button pressed then without any input event,

@@ -137,8 +137,9 @@ def answer(app, text, field_named, stop):
     texts = [n.name for n in tree(box) if n.getRole() == pyatspi.ROLE_LABEL]
     if text not in texts:
         fail(f'the dialog shows {texts}, not {text!r}')
+    # The focus first, so that the default button is known to be focused.
+    field = wait('no focus in the dialog', lambda: focused(box))
     if field_named:
-        field = wait('no focus in the prompt', lambda: focused(box))
         if (field.getRole(), field.name) != (pyatspi.ROLE_TEXT, text):
             fail(f'the prompt focuses {field.getRoleName()} {field.name!r}')
     buttons = [n for n in tree(box) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]

@@ -10,6 +10,9 @@
 #include "terminalfront.h"
 #include "uniquefd.h"
 
+#include <QEventLoop>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
@@ -76,6 +79,24 @@ protected:
     }
 };
 
+// Counts the quit events that reach the application, and drops them.
+class QuitCounter : public QObject
+{
+public:
+    QuitCounter() { qApp->installEventFilter(this); }
+    ~QuitCounter() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        if (receiver != qApp || event->type() != QEvent::Quit)
+            return false;
+        ++count;
+        return true;
+    }
+};
+
 } // namespace
 
 class TestBlockedInput : public QObject
@@ -135,6 +156,37 @@ private Q_SLOTS:
         QCOMPARE(clicks, 1);
     }
 
+    // Each kind on its own: a press without its release, a key typed into
+    // a field, and input-method text.
+    void pressesKeysAndInputMethodDropped()
+    {
+        QLineEdit field;
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        int presses = 0;
+        connect(button, &QPushButton::pressed, this, [&presses] { ++presses; });
+        const auto typeInto = [&field] {
+            QTest::keyClick(&field, Qt::Key_A);
+            QInputMethodEvent text;
+            text.setCommitString(QStringLiteral("x"));
+            QCoreApplication::sendEvent(&field, &text);
+        };
+        Child child;
+        waitWhile(child, [&] {
+            QTest::mousePress(button, Qt::LeftButton);
+            typeInto();
+        });
+        QCoreApplication::processEvents();
+        QCOMPARE(presses, 0);
+        QCOMPARE(field.text(), QString());
+        // Without a wait all of it arrives.
+        QTest::mousePress(button, Qt::LeftButton);
+        QTest::mouseRelease(button, Qt::LeftButton);
+        typeInto();
+        QCOMPARE(presses, 1);
+        QCOMPARE(field.text(), QStringLiteral("ax"));
+    }
+
     void repaintsWhileWaiting()
     {
         Child child;
@@ -149,7 +201,9 @@ private Q_SLOTS:
     void closeRequestCarriedOutAfterTheWait()
     {
         Child child;
-        waitWhile(child, [this] { button->windowHandle()->close(); });
+        bool accepted = true;
+        waitWhile(child, [&] { accepted = button->windowHandle()->close(); });
+        QVERIFY2(!accepted, "the close request counted as carried out");
         QVERIFY2(button->isVisible(), "closed while the terminal was open");
         QTRY_VERIFY(!button->isVisible());
     }
@@ -188,6 +242,51 @@ private Q_SLOTS:
             ::waitid(P_PID, static_cast<id_t>(child.pid), nullptr, WEXITED | WNOHANG | WNOWAIT)
             == 0);
         Befehlstafel::BlockedInput::waitFor(child.pid);
+        QVERIFY(child.reaped());
+    }
+
+    // Told to quit during the wait, the application goes on answering
+    // until the terminal has ended (the child ends only from a later
+    // timer), then quits. Near the end: after QCoreApplication::exit() no
+    // QEventLoop runs again in this process.
+    void quitCarriedOutAfterTheWait_data()
+    {
+        QTest::addColumn<bool>("byEvent");
+        QTest::newRow("quit event") << true;
+        QTest::newRow("QCoreApplication::exit") << false;
+    }
+    void quitCarriedOutAfterTheWait()
+    {
+        QFETCH(bool, byEvent);
+        Child child;
+        // Installed first, so it sees only what the wait lets through; it
+        // keeps the quit from ending this test.
+        QuitCounter quits;
+        QEventLoop program;
+        bool answered = false;
+        int quitsDuring = -1;
+        QTimer::singleShot(0, [&] {
+            QTimer::singleShot(20, [&] {
+                if (byEvent) {
+                    QEvent quit(QEvent::Quit);
+                    QCoreApplication::sendEvent(qApp, &quit);
+                } else {
+                    QCoreApplication::exit(0);
+                }
+                QTimer::singleShot(20, [&] {
+                    answered = true;
+                    child.end();
+                });
+            });
+            Befehlstafel::BlockedInput::waitFor(child.pid);
+            quitsDuring = quits.count;
+            if (byEvent)
+                QTimer::singleShot(0, &program, [&] { program.exit(quits.count); });
+        });
+        const int ended = program.exec();
+        QVERIFY2(answered, "the event loop stopped at the quit");
+        QCOMPARE(quitsDuring, 0);
+        QCOMPARE(ended, byEvent ? 1 : 0);
         QVERIFY(child.reaped());
     }
 
