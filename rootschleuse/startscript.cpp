@@ -6,6 +6,7 @@
 #include "kde4link.h"
 #include "safefile.h"
 #include "shellword.h"
+#include "startscripthead.h"
 
 #include <algorithm>
 
@@ -20,19 +21,9 @@ std::string text(std::string_view folder)
 {
     std::string program(folder);
     program += "Befehlstafel";
-    return "#!/bin/bash\n"
-           "# Gewidmet allen, die Pardus lieben - 13.01.2010\n"
-           "clear\n"
-           "ExecAsRoot=/usr/lib/kde4/libexec/kdesu\n"
-           "if [ \"$(id -u)\" != \"0\" ]; then\n"
-           "echo \"Start des Programmes mit root-Rechten!\"\n"
-           "exec $ExecAsRoot \"sh $(readlink -f $0)\"\n"
-           "exit 0\n"
-           "fi\n"
-           "exec "
-           + Befta::shellWord(program)
-           + "\n"
-             "exit 0\n";
+    return std::string(Head) + "exec " + Befta::shellWord(program) + "
+exit 0
+";
 }
 
 std::string kdesuMissingMessage(std::string_view folder,

@@ -26,8 +26,10 @@ fake x xterm
 fake e x-terminal-emulator
 fake run recorder
 fake run -x
-# A copy of the adapter (not a link) in a folder of its own, earlier on PATH.
+# A copy of the adapter (not a link) in a folder of its own, earlier on PATH,
+# with what it trusts one folder up, as the programs' folder holds it.
 mkdir "$t/copy" && cp "$a/konsole" "$t/copy/konsole"
+cp "$a/../trustedtools.sh" "$t/trustedtools.sh"
 # The adapter's folder through a link, the adapter under another name in
 # another folder, and the adapter started through a link that lies beside a
 # real terminal.
@@ -104,6 +106,39 @@ mkdir "$lf_dir" && cp "$a/konsole" "$lf_dir/konsole"
 check "a line feed in the adapter's folder" "\"\$lf_dir\" \$t/k" "--noclose" \
     "konsole --separate --noclose" 0
 
+# The working folder by its real path, not by an inherited PWD: that may
+# name a link which another user points elsewhere once the adapter has
+# started, before konsole looks it up.
+mkdir "$t/private" && ln -s "$t/private" "$t/pwd-link"
+cd "$t/pwd-link" || die "no folder $t/pwd-link"
+[[ $PWD == "$t/pwd-link" ]] || die "PWD is $PWD"
+check "a PWD that names a link" "\$a \$t/k" "--noclose -e $s" \
+    "konsole --separate --noclose --workdir \$t/private -e $s" 0
+cd "$t" || die "no folder $t"
+
+# Run as root, a terminal or a background command is taken only where
+# nobody but root can change it: another user's folder on PATH is passed
+# over, and named.
+fake foreign konsole
+fake foreign recorder
+chown -R 4242 "$t/foreign"
+check "root passes over another user's konsole" "\$a \$t/foreign \$t/x" "--noclose" "xterm" 0
+grep -qxF "konsole: not started, since someone other than root can change it: $t/foreign" "$t/stderr" ||
+    fail "root passes over another user's konsole: stderr is '$(<"$t/stderr")'"
+check "root passes over another user's background command" "\$a \$t/foreign \$t/run" \
+    "--background-mode -e recorder" "recorder" 0
+chmod 777 "$t/k"
+check "root passes over a konsole in a folder that anyone may write" "\$a \$t/k \$t/x" "--noclose" "xterm" 0
+chmod 755 "$t/k"
+
+# The background command gets none of the caller's terminal: what it prints
+# (the start script's clear) never reaches it. Through script(1), whose
+# terminal the adapter is given.
+script_out=$(PATH="$a:/usr/bin:/bin" /usr/bin/script -qec "konsole --background-mode -e printf background-output" /dev/null)
+[[ $script_out != *background-output* ]] || fail "the background command wrote to the caller's terminal: $script_out"
+script_out=$(PATH="$a:/usr/bin:/bin" konsole --background-mode -e printf background-output)
+[[ $script_out == background-output ]] || fail "the background command's output into a pipe is lost: $script_out"
+
 # No terminal besides the adapter itself: a clear message and 127.
 check "none found" "\$a \$t/link \$t/alias" "--noclose -e $s" "" 127
 [[ $(<"$t/stderr") == "konsole: no terminal emulator found (looked for konsole, xterm, x-terminal-emulator)" ]] ||
@@ -123,6 +158,9 @@ EOF
 chmod 755 "$t/laid-out/notice"
 # With the install command of this system (Debian) from the programs' folder.
 install -m 644 "${BEFTA_ADAPTER%/*}/../installhint.sh" "$t/laid-out/installhint.sh"
+install -m 644 "$a/../trustedtools.sh" "$t/laid-out/trustedtools.sh"
+# The adapter started through a link in another folder finds them too.
+mkdir -p "$t/elsewhere" && ln -s "$t/laid-out/terminal/konsole" "$t/elsewhere/konsole"
 hint="    sudo apt-get install konsole"
 message="No terminal emulator was found, so the command cannot run. \
 Install konsole, xterm or another terminal emulator (x-terminal-emulator), for example:
@@ -137,6 +175,9 @@ for NOTICE_STATUS in 0 1; do
     [[ $(<"$t/stderr") == "$expected" ]] ||
         fail "none found with notice: stderr is '$(<"$t/stderr")'"
 done
+export NOTICE_STATUS=0
+check "none found, started through a link" "\$t/elsewhere \$t/alias" "--noclose" \
+    "notice Befehlstafel '$message'" 127 child
 unset NOTICE_STATUS
 # In the window's language, else the locale's.
 declare -A texts=([english]=$message)

@@ -41,6 +41,7 @@ libexec/befehlstafel/installhint.sh
 libexec/befehlstafel/kdesu/kdesu
 libexec/befehlstafel/notice
 libexec/befehlstafel/terminal/konsole
+libexec/befehlstafel/trustedtools.sh
 share/applications/befta.befehlstafel.Befehlstafel.desktop
 share/applications/befta.befehlstafel.Rootschleuse.desktop
 share/icons/hicolor/128x128/apps/$id.png

@@ -26,6 +26,7 @@ exit \${NOTICE_STATUS:-0}
 STANDIN
 chmod 755 "$layout/notice"
 install -m 644 "${BEFTA_ADAPTER%/*}/../installhint.sh" "$layout/installhint.sh"
+install -m 644 "${BEFTA_ADAPTER%/*}/../trustedtools.sh" "$layout/trustedtools.sh"
 
 # In a user namespace /usr's folders belong to nobody, even on an overlay.
 [[ $BEFTA_OUTER_UID == 0 ]] || { echo "skipped: only root can lay out files below /usr"; exit 77; }
@@ -77,7 +78,7 @@ clear_front_ends() {
 
 hostile=$BEFTA_WORK/hostile
 mkdir -p "$hostile"
-for name in kdesu pkexec readlink env sh bash notice kdesu_stub; do
+for name in kdesu pkexec readlink stat env sh bash notice kdesu_stub; do
     printf '#!/bin/sh\ntouch %s\n' "$BEFTA_WORK/hostile-ran" >"$hostile/$name"
     chmod 755 "$hostile/$name"
 done
@@ -155,7 +156,7 @@ untrusted_case() {
     local calls
     calls=$(cat "$BEFTA_LOG/kdesu.log" 2>/dev/null) || true
     if [[ $expected == none ]]; then
-        [[ -z $calls && $status == 127 && ! -e $out ]] ||
+        [[ -z $calls && $status == 1 && ! -e $out ]] ||
             problem "status $status, kdesu calls: ${calls:-none}"
         eval "text=($(cat "$BEFTA_LOG/notice.log" 2>/dev/null))"
         [[ ${text[1]-} == *"someone other than root can change it: $5"* ]] ||
@@ -176,8 +177,115 @@ untrusted_case "/usr/lib/kf6 a link into another user's folder" none \
 untrusted_case "another user's link to root's kdesu" "$m/kf5/kdesu" \
     'rm -f "$m/kf6/kdesu"; ln -s /bin/true "$m/kf6/kdesu"; chown -h 4242 "$m/kf6/kdesu"' \
     'rm -f "$m/kf6/kdesu"'
+# A link whose ".." leads out of root's folders: KF6's kdesu names
+# ../x/kdesu, which is x beside kf6 (another user's), not the root-owned
+# kf6/x/kdesu that a walk ignoring ".." would check.
+untrusted_case "a link through .. into another user's folder" "$m/kf5/kdesu" \
+    'rm -f "$m/kf6/kdesu"; mkdir -p "$m/kf6/x" "$m/x"; kdesu_standin "$m/kf6/x/kdesu";
+     kdesu_standin "$m/x/kdesu"; chown -R 4242 "$m/x"; ln -s ../x/kdesu "$m/kf6/kdesu"' \
+    'rm -rf "$m/kf6/kdesu" "$m/kf6/x" "$m/x"'
+# pkexec that another user could replace is never run, and is named.
+untrusted_case "another user's pkexec" none \
+    'rm -f "$m/kf6/kdesu" "$mallory/kf6/kdesu"; pkexec_standin; chown 4242 /usr/bin/pkexec' \
+    'rm -f /usr/bin/pkexec' /usr/bin/pkexec
 
-# pkexec: the command line through /bin/sh -c, and the display settings
+# Without a merged /usr, stat need not lie in /bin (Pisi Linux keeps it in
+# /usr/bin only): here it lies in /usr/sbin alone, and a stat in PATH is
+# never asked.
+stat_at=$(readlink -f /usr/bin/stat)
+mv "$stat_at" /usr/sbin/stat
+[[ ! -e /bin/stat && ! -e /usr/bin/stat ]] || die "stat is still in /bin or /usr/bin"
+kdesu_case "stat in /usr/sbin only" "$m/kf6/kdesu" "$m/kf6/kdesu"
+mv /usr/sbin/stat "$stat_at"
+
+# The start script's call, "sh FILE": the adapter checks FILE as its caller
+# and hands root its text, never the path. The kdesu stand-in here waits, as
+# the password dialog would, until go appears; meanwhile the script is
+# removed and another user's put in its place. It keeps the line it was
+# given, which the test then runs as root: the start script's line 10 runs a
+# recording Befehlstafel, another user's script would touch hostile-ran.
+script=/tmp/KDESU-PiSi-Skript.sh
+mkdir -p "$layout/bin"
+printf '#!/bin/bash\nsource "%s/record.sh"\nrecord Befehlstafel "$@"\n' "$STANDIN_DIR" >"$layout/bin/Befehlstafel"
+chmod 755 "$layout/bin/Befehlstafel"
+own_text=$(cat "$BEFTA_LIB_DIR/../../rootschleuse/startscript-head.in"; printf "exec '%s'\nexit 0\n" "$layout/bin/Befehlstafel"; echo .)
+own_text=${own_text%.}
+evil_text=$'#!/bin/bash\ntouch '"$BEFTA_WORK/hostile-ran"$'\n'
+waiting_kdesu() {
+    mkdir -p "${1%/*}"
+    cat >"$1" <<STANDIN
+#!/bin/bash
+source "$STANDIN_DIR/record.sh"
+record kdesu "\$0" "\$@"
+until [[ -e $BEFTA_WORK/go ]]; do sleep 0.05; done
+printf '%s' "\$3" >"$BEFTA_WORK/root-line"
+STANDIN
+    chmod 755 "$1"
+}
+# plant TEXT OWNER MODE: the file at the script's path.
+plant() {
+    rm -f "$script"
+    printf '%s' "$1" >"$script"
+    chown "$2" "$script"
+    chmod "$3" "$script"
+}
+# start_script_case NAME TEXT OWNER MODE ACCEPTED [SETUP]
+start_script_case() {
+    case_name=$1
+    local accepted=$5
+    clear_front_ends
+    rm -f "$BEFTA_WORK/go" "$BEFTA_WORK/root-line"
+    waiting_kdesu "$m/kf6/kdesu"
+    plant "$2" "$3" "$4"
+    eval "${6-}"
+    (cd "$hostile" && run_as_user env PATH="$hostile:." /usr/lib/kde4/libexec/kdesu "sh $script" \
+        2>"$BEFTA_WORK/stderr") &
+    local adapter=$! status=0
+    if [[ $accepted == yes ]]; then
+        wait_file "$BEFTA_LOG/kdesu.log" 10
+        # During the dialog: the script goes, another user's takes its place.
+        plant "$evil_text" 4242 755
+    fi
+    touch "$BEFTA_WORK/go"
+    wait "$adapter" || status=$?
+    if [[ $accepted == yes ]]; then
+        [[ $status == 0 && -s $BEFTA_WORK/root-line ]] || problem "status $status, no line reached kdesu"
+        [[ $(<"$BEFTA_WORK/root-line") != *"$script"* ]] || problem "root is handed the path: $(<"$BEFTA_WORK/root-line")"
+        rm -f "$BEFTA_LOG/Befehlstafel.log"
+        (cd "$hostile" && PATH=/usr/bin:/bin /bin/sh -c "$(<"$BEFTA_WORK/root-line")" >/dev/null 2>&1) || true
+        [[ -e $BEFTA_LOG/Befehlstafel.log ]] || problem "root's shell did not run the checked script's Befehlstafel"
+        [[ ! -e $BEFTA_WORK/hostile-ran ]] || problem "root's shell ran the other user's script"
+    else
+        [[ $status == 1 && ! -e $BEFTA_LOG/kdesu.log ]] || problem "status $status, kdesu called: $(cat "$BEFTA_LOG/kdesu.log" 2>/dev/null)"
+        eval "text=($(cat "$BEFTA_LOG/notice.log" 2>/dev/null))"
+        [[ ${text[1]-} == *"Nothing was started: $accepted"* ]] || problem "the message: ${text[1]-none}"
+    fi
+    rm -f "$script" "$script.2"
+}
+me=$(user_uid)
+start_script_case "the caller's start script, swapped during the dialog" "$own_text" "$me" 755 yes
+start_script_case "root's start script" "$own_text" 0 755 yes
+start_script_case "another user's start script" "$own_text" 4242 755 \
+    "someone other than root or you can change $script"
+start_script_case "a start script that the group may write" "$own_text" "$me" 775 \
+    "someone other than root or you can change $script"
+start_script_case "a start script with a second name" "$own_text" "$me" 755 \
+    "someone other than root or you can change $script" 'ln "$script" "$script.2"'
+start_script_case "a start script with a line more" "$own_text"$'touch x\n' "$me" 755 \
+    "$script is not the start script that Rootschleuse writes"
+start_script_case "a start script naming another program" "${own_text/Befehlstafel\'/Befehlstafel2\'}" "$me" 755 \
+    "$script is not the start script that Rootschleuse writes"
+start_script_case "a link at the start script's path" "$own_text" "$me" 755 \
+    "$script is a link" 'mv "$script" "$script.2"; ln -s "$script.2" "$script"'
+
+# The tool the adapter takes: the first in the system's folders.
+system_tool() {
+    local folder
+    for folder in /usr/bin /bin /usr/sbin /sbin; do
+        [[ -x $folder/$1 ]] && { echo "$folder/$1"; return; }
+    done
+}
+# pkexec: the command line through sh -c, and the display settings
 # handed on, since pkexec clears the environment.
 pkexec_case() {
     case_name=$1
@@ -188,7 +296,7 @@ pkexec_case() {
     run_adapter "$@" -- "$line; exit 7"
     local -a settings
     eval "settings=($expected_settings)"
-    [[ $(cat "$BEFTA_LOG/pkexec.log" 2>/dev/null) == "$(argv_line /usr/bin/env "${settings[@]}" /bin/sh -c "$line; exit 7")" ]] ||
+    [[ $(cat "$BEFTA_LOG/pkexec.log" 2>/dev/null) == "$(argv_line "$(system_tool env)" "${settings[@]}" "$(system_tool sh)" -c "$line; exit 7")" ]] ||
         problem "pkexec calls: $(cat "$BEFTA_LOG/pkexec.log" 2>/dev/null || echo none)"
     [[ $status == 7 ]] || problem "exit status $status, not 7; stderr: $stderr"
     [[ $(cat "$out" 2>/dev/null) == "$want_out" ]] || problem "the root shell printed: $(cat "$out" 2>/dev/null)"
@@ -215,7 +323,7 @@ pkexec_case "pkexec hands on the user's ~/.Xauthority" \
 
 # Nothing found: the message program shows what is missing, with the install
 # commands of the system (Debian's here, unless a case says otherwise), else
-# stderr; 127 either way, and nothing runs.
+# stderr; nothing runs.
 wanted=('apt-get install kde-cli-tools' 'apt-get install pkexec')
 unwanted=('pisi it')
 none_case() {
@@ -223,7 +331,11 @@ none_case() {
     local notice_status=$2 on_stderr=$3
     clear_front_ends
     run_adapter NOTICE_STATUS="$notice_status" -- "$line"
-    [[ $status == 127 ]] || problem "exit status $status, not 127"
+    # 1 once the message box was shown, as for a cancelled password; 127
+    # when only stderr could tell.
+    local want_status=127
+    [[ $notice_status != 0 ]] || want_status=1
+    [[ $status == "$want_status" ]] || problem "exit status $status, not $want_status"
     [[ ! -e $out ]] || problem "the command line ran"
     local text
     if [[ $notice_status == missing ]]; then

@@ -90,7 +90,11 @@ sandbox() {
     for program in "${BEFTA_BEFEHLSTAFEL-}" "${BEFTA_ROOTSCHLEUSE-}"; do
         if [[ -n $program ]]; then install -m 755 "$program" "$PROGRAM_DIR/"; fi
     done
-    if [[ -n ${BEFTA_ADAPTER-} ]]; then install -m 755 "$BEFTA_ADAPTER" "$ADAPTER_DIR/konsole"; fi
+    if [[ -n ${BEFTA_ADAPTER-} ]]; then
+        install -m 755 "$BEFTA_ADAPTER" "$ADAPTER_DIR/konsole"
+        # What the adapter trusts, as the programs' folder holds it.
+        install -m 644 "${BEFTA_ADAPTER%/*}/../trustedtools.sh" "$ADAPTER_DIR/../trustedtools.sh"
+    fi
     install -m 755 "$BEFTA_LIB_DIR"/standins/* "$STANDIN_DIR/"
     mkdir -m 1777 "$BEFTA_LOG" "$BEFTA_WORK"
     mkdir -m 700 /tmp/home
