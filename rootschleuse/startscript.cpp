@@ -21,9 +21,7 @@ std::string text(std::string_view folder)
 {
     std::string program(folder);
     program += "Befehlstafel";
-    return std::string(Head) + "exec " + Befta::shellWord(program) + "
-exit 0
-";
+    return std::string(Head) + "exec " + Befta::shellWord(program) + "\nexit 0\n";
 }
 
 std::string kdesuMissingMessage(std::string_view folder,
