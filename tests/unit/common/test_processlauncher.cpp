@@ -3,6 +3,7 @@
 
 #include "error.h"
 #include "filereading.h"
+#include "privatefolder.h"
 #include "privilege.h"
 #include "processlauncher.h"
 #include "seccomp.h"
@@ -510,21 +511,17 @@ void TestProcessLauncher::startsInTheWorkingFolder()
     QFETCH(QString, program);
     QFETCH(int, options);
     const QString expectedFds = standardDescriptors();
-    // Deeper than the caller's, so that "../bin" there would miss.
-    const QString folderPath = m_root + u"/elsewhere/deeper"_s;
-    QVERIFY(QDir().mkpath(folderPath));
-    const Befta::UniqueFd folder(
-        ::open(QFile::encodeName(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    QVERIFY(folder.valid());
+    const Befta::PrivateFolder folder(m_root.toStdString());
 
     Befta::ProcessLauncher launcher;
     launcher.setCommandLine((program + u" x"_s).toStdString());
     launcher.setOptions(options);
-    launcher.setWorkingFolder(folder.get());
+    launcher.setWorkingFolder(folder.fd());
     launcher.execute();
 
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_record + u"/done"_s), 15000);
-    QCOMPARE(QString::fromUtf8(FileReading::content(m_record.toStdString() + "/cwd")), folderPath);
+    QCOMPARE(QString::fromUtf8(FileReading::content(m_record.toStdString() + "/cwd")),
+             QString::fromStdString(folder.path()));
     // The folder's descriptor is not handed on.
     QCOMPARE(QString::fromUtf8(FileReading::content(m_record.toStdString() + "/fds")), expectedFds);
     QCOMPARE(QDir::currentPath(), m_root + u"/work"_s);
