@@ -56,6 +56,26 @@ int send(const QByteArray &address, uid_t uid = uid_t(-1))
 }
 
 // The lines of /proc/net/unix that name a socket of the program's.
+// The signals in a /proc/PID/status mask line (SigBlk, SigIgn, ...) that
+// a program can change: the C library keeps two real-time signals for its
+// own use, and a build system may hand one on ignored.
+quint64 changeable(const QByteArray &status, const QByteArray &field)
+{
+    const qsizetype at = status.indexOf("\n" + field + ":\t");
+    if (at < 0)
+        return ~quint64(0);
+    const qsizetype begin = at + field.size() + 3;
+    const quint64 mask =
+        status.mid(begin, status.indexOf('\n', begin) - begin).toULongLong(nullptr, 16);
+    sigset_t all;
+    ::sigfillset(&all);
+    quint64 ours = 0;
+    for (int signal = 1; signal <= 64; ++signal)
+        if (::sigismember(&all, signal) == 1)
+            ours |= quint64(1) << (signal - 1);
+    return mask & ours;
+}
+
 QByteArrayList busSockets()
 {
     QFile table(u"/proc/net/unix"_s);
@@ -180,8 +200,8 @@ private Q_SLOTS:
             QFile status(u"/proc/%1/status"_s.arg(pid));
             QVERIFY(status.open(QIODevice::ReadOnly));
             const QByteArray lines = status.readAll();
-            QVERIFY2(lines.contains("\nSigBlk:\t0000000000000000\n"), lines.constData());
-            QVERIFY2(lines.contains("\nSigIgn:\t0000000000000000\n"), lines.constData());
+            QVERIFY2(changeable(lines, "SigBlk") == 0, lines.constData());
+            QVERIFY2(changeable(lines, "SigIgn") == 0, lines.constData());
             // Stopped, it cannot act on SIGTERM; only SIGKILL ends it.
             QCOMPARE(::kill(pid, SIGSTOP), 0);
         }
