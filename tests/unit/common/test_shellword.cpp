@@ -5,8 +5,6 @@
 
 #include <QtTest>
 
-using namespace Qt::Literals::StringLiterals;
-
 class TestShellWord : public QObject
 {
     Q_OBJECT
