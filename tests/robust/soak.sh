@@ -85,7 +85,7 @@ rounds 100
 rss_middle=$(rss)
 rounds 100
 duration=$((SECONDS - start))
-# Background permission steps are not the program's children; let them end.
+# The background permission steps are reaped once they end; let them end.
 sleep 1
 fd_end=$(descriptors) rss_end=$(rss)
 
