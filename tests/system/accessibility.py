@@ -138,6 +138,11 @@ def answer(app, text, field_named):
     buttons = [n for n in tree(box) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
     if len(buttons) < 2 or not all(b.name for b in buttons):
         fail(f'the dialog buttons are {[b.name for b in buttons]}')
+    if not field_named:
+        # The default button takes the focus once the question is shown; a
+        # choice made before that, as under load, could press it.
+        wait('no button of the question has the focus',
+             lambda: any(has(b, pyatspi.STATE_FOCUSED) for b in buttons))
     press(next(b for b in buttons if not has(b, pyatspi.STATE_FOCUSED)))
     wait('the dialog stays open', lambda: not dialog(app))
 
