@@ -27,62 +27,40 @@ namespace {
 // clone and is reported as one.
 bool noProcessMade(int error) { return error == EAGAIN || error == ENOMEM || error == ENOSPC; }
 
-// posix_spawn with what every start hands over: nothing but the standard
-// descriptors, default dispositions for every signal and an empty signal
-// mask, as a freshly started process has, whatever this program has set.
-class Spawn
+// Starts PATH with ARGV as posix_spawn does, with what every start hands
+// over: nothing but the standard descriptors, default dispositions for every
+// signal and an empty signal mask, as a freshly started process has,
+// whatever this program has set. Returns 0 or posix_spawn's error.
+int spawn(const std::string &path, std::vector<char *> &argv, int workingFolder, pid_t &pid)
 {
-public:
-    Spawn(const std::string &path, std::vector<char *> &argv, int workingFolder)
-        : m_path(path),
-          m_argv(argv)
-    {
-        ::posix_spawn_file_actions_init(&m_actions);
-        // Before the descriptors are closed, the folder's among them.
-        if (workingFolder >= 0
-            && ::posix_spawn_file_actions_addfchdir_np(&m_actions, workingFolder) != 0)
-            m_setupError = ENOMEM;
-        ::posix_spawnattr_init(&m_attributes);
-        // Every bit, not sigfillset: that leaves out glibc's two internal
-        // signals, which its spawn child then leaves ignored in the program.
-        sigset_t everySignal;
-        std::memset(&everySignal, 0xff, sizeof everySignal);
-        sigset_t none;
-        ::sigemptyset(&none);
-        // These fail only for want of memory, and a start without its
-        // closefrom would hand over every descriptor.
-        if (m_setupError != 0 || ::posix_spawn_file_actions_addclosefrom_np(&m_actions, 3) != 0
-            || ::posix_spawnattr_setsigdefault(&m_attributes, &everySignal) != 0
-            || ::posix_spawnattr_setsigmask(&m_attributes, &none) != 0
-            || ::posix_spawnattr_setflags(&m_attributes,
-                                          POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK)
-                   != 0)
-            m_setupError = ENOMEM;
-    }
-    ~Spawn()
-    {
-        ::posix_spawnattr_destroy(&m_attributes);
-        ::posix_spawn_file_actions_destroy(&m_actions);
-    }
-    Spawn(const Spawn &) = delete;
-    Spawn &operator=(const Spawn &) = delete;
-
-    // Returns 0 or posix_spawn's error; everything it needs is ready here.
-    int start(pid_t &pid) const
-    {
-        if (m_setupError != 0)
-            return m_setupError;
-        return ::posix_spawn(&pid, m_path.c_str(), &m_actions, &m_attributes, m_argv.data(),
-                             environ);
-    }
-
-private:
-    const std::string &m_path;
-    std::vector<char *> &m_argv;
-    posix_spawn_file_actions_t m_actions;
-    posix_spawnattr_t m_attributes;
-    int m_setupError = 0;
-};
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawnattr_init(&attributes);
+    // Every bit, not sigfillset: that leaves out glibc's two internal
+    // signals, which its spawn child then leaves ignored in the program.
+    sigset_t everySignal;
+    std::memset(&everySignal, 0xff, sizeof everySignal);
+    sigset_t none;
+    ::sigemptyset(&none);
+    // The change of folder comes before the descriptors are closed, the
+    // folder's among them. These fail only for want of memory, and a start
+    // without its closefrom would hand over every descriptor.
+    int error = 0;
+    if ((workingFolder >= 0
+         && ::posix_spawn_file_actions_addfchdir_np(&actions, workingFolder) != 0)
+        || ::posix_spawn_file_actions_addclosefrom_np(&actions, 3) != 0
+        || ::posix_spawnattr_setsigdefault(&attributes, &everySignal) != 0
+        || ::posix_spawnattr_setsigmask(&attributes, &none) != 0
+        || ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK)
+               != 0)
+        error = ENOMEM;
+    else
+        error = ::posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
+    ::posix_spawnattr_destroy(&attributes);
+    ::posix_spawn_file_actions_destroy(&actions);
+    return error;
+}
 
 [[noreturn]] void failedToFork() { throw Error("Failed to Fork process"); }
 
@@ -109,10 +87,8 @@ void ProcessLauncher::execute()
     for (std::string &word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
-    Spawn spawn(*path, argv, m_workingFolder);
-
     pid_t child = 0;
-    const int error = spawn.start(child);
+    const int error = spawn(*path, argv, m_workingFolder, child);
     if (error != 0) {
         if (noProcessMade(error))
             failedToFork();

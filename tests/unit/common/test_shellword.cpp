@@ -5,8 +5,6 @@
 
 #include <QtTest>
 
-using namespace Qt::Literals::StringLiterals;
-
 class TestShellWord : public QObject
 {
     Q_OBJECT
@@ -18,21 +16,19 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QByteArray>("word");
         QTest::addColumn<QByteArray>("readable");
-        QTest::newRow("plain") << "/usr/lib/x"_ba
-                               << "'/usr/lib/x'"_ba
-                               << "/usr/lib/x"_ba;
-        QTest::newRow("empty") << ""_ba
-                               << "''"_ba
-                               << "''"_ba;
-        QTest::newRow("blank and dollar") << "a b$x"_ba
-                                          << "'a b$x'"_ba
-                                          << "'a b$x'"_ba;
-        QTest::newRow("quotes") << R"('a''b')"_ba
-                                << R"(''\''a'\'''\''b'\''')"_ba
-                                << R"(''\''a'\'''\''b'\''')"_ba;
-        QTest::newRow("backslash and line feed") << "a\\\nb"_ba
-                                                 << "'a\\\nb'"_ba
-                                                 << "'a\\\nb'"_ba;
+        struct Case
+        {
+            const char *name, *text, *word, *readable;
+        };
+        for (const Case &row : {
+                 Case{"plain", "/usr/lib/x", "'/usr/lib/x'", "/usr/lib/x"},
+                 Case{"empty", "", "''", "''"},
+                 Case{"blank and dollar", "a b$x", "'a b$x'", "'a b$x'"},
+                 Case{"quotes", R"('a''b')", R"(''\''a'\'''\''b'\''')", R"(''\''a'\'''\''b'\''')"},
+                 Case{"backslash and line feed", "a\\\nb", "'a\\\nb'", "'a\\\nb'"},
+             })
+            QTest::newRow(row.name)
+                << QByteArray(row.text) << QByteArray(row.word) << QByteArray(row.readable);
     }
     void quotedAndReadBack()
     {
