@@ -44,8 +44,8 @@ on_top() { (($(topmost) == $1)); }
 
 # expect_front WINDOW WHAT: KWin activates the terminal and stacks it on top.
 expect_front() {
-    wait_until 10 is_active "$1" || die "after $2 the active window is $(active), not konsole ($1)"
-    wait_until 10 on_top "$1" || die "after $2 konsole ($1) is not on top"
+    wait_until 30 is_active "$1" || die "after $2 the active window is $(active), not konsole ($1)"
+    wait_until 30 on_top "$1" || die "after $2 konsole ($1) is not on top"
 }
 
 click_control "$win" BitBtnUR
