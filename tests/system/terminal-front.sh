@@ -21,11 +21,13 @@ ADAPTER_DIR=$PROGRAM_DIR/terminal
 sandbox "$@"
 rm "$STANDIN_DIR/konsole"
 start_x
-# KWin takes over from openbox.
-kwin_x11 --replace >/tmp/befta-x/kwin.log 2>&1 &
-BEFTA_PIDS+=($!)
-kwin_running() { [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]] &&
-    pgrep -x kwin_x11 >/dev/null && ! pgrep -x openbox >/dev/null; }
+# KWin takes over from this test's openbox, which then ends (other tests'
+# may run meanwhile); without compositing, which would only load the machine.
+openbox=${BEFTA_PIDS[-1]}
+KWIN_COMPOSE=N kwin_x11 --replace >/tmp/befta-x/kwin.log 2>&1 &
+kwin=$!
+BEFTA_PIDS+=("$kwin")
+kwin_running() { befta_wm_running && befta_gone "$openbox" && ! befta_gone "$kwin"; }
 wait_until 60 kwin_running || die "KWin did not take over: $(cat /tmp/befta-x/kwin.log)"
 
 export PATH="$STANDIN_DIR:/usr/bin:/bin"
