@@ -6,9 +6,9 @@
 #include "helpwindow.h"
 #include "konsoleadapter.h"
 #include "mainwindow.h"
-#include "pictures.h"
 #include "privatebus.h"
 #include "programinfo.h"
+#include "windowicon.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -31,7 +31,7 @@ int main(int argc, char *argv[])
     application.setApplicationName(u"Befehlstafel"_s);
     // The installed menu entry, so that a Wayland desktop ties the window to it.
     application.setDesktopFileName(u"befta.befehlstafel.Befehlstafel"_s);
-    application.setWindowIcon(QIcon(Befehlstafel::Pictures::pixmap(Befehlstafel::Pictures::icon)));
+    application.setWindowIcon(Befta::WindowIcon::icon());
 
     TFormBefehlstafel formBefehlstafel;
     FormBefehlstafel = &formBefehlstafel;

@@ -102,12 +102,12 @@ QLabel *image(QWidget *parent, const char *name, QRect geometry, const QPixmap &
 }
 
 Befehlstafel::SpeedButton *flag(QWidget *parent, const char *name, QRect geometry,
-                                const Befehlstafel::Pictures::Pixel &picture)
+                                Befehlstafel::Pictures::Flag country)
 {
     auto *result = new Befehlstafel::SpeedButton(parent);
     result->setObjectName(QLatin1StringView(name));
     result->setGeometry(geometry);
-    result->setPicture(Befehlstafel::Pictures::pixmap(picture));
+    result->setPicture(Befehlstafel::Pictures::flag(country, parent->devicePixelRatioF()));
     return result;
 }
 
@@ -134,15 +134,15 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
 
     PanelInformation = panel(this, "PanelInformation", {16, 16, 808, 120}, QString(),
                              Befehlstafel::Colours::clInfoBk());
-    const QPixmap kitten = Befehlstafel::Pictures::pixmap(Befehlstafel::Pictures::kitten);
+    const QPixmap kitten = Befehlstafel::Pictures::kitten(devicePixelRatioF());
     ImagePiSi1 = image(PanelInformation, "ImagePiSi1", {272, 8, 58, 66}, kitten);
     ImagePiSi2 = image(PanelInformation, "ImagePiSi2", {480, 8, 58, 66}, kitten);
     SpeedButtonDeutsch = flag(PanelInformation, "SpeedButtonDeutsch", {688, 8, 31, 22},
-                              Befehlstafel::Pictures::flagGerman);
+                              Befehlstafel::Pictures::Flag::Germany);
     SpeedButtonEnglisch = flag(PanelInformation, "SpeedButtonEnglisch", {728, 8, 29, 22},
-                               Befehlstafel::Pictures::flagEnglish);
+                               Befehlstafel::Pictures::Flag::England);
     SpeedButtonNiederlaendisch = flag(PanelInformation, "SpeedButtonNiederlaendisch",
-                                      {769, 8, 29, 22}, Befehlstafel::Pictures::flagDutch);
+                                      {769, 8, 29, 22}, Befehlstafel::Pictures::Flag::Netherlands);
     BitBtnKonsole = bitBtn(PanelInformation, "BitBtnKonsole", {16, 80, 254, 30});
     BitBtnHilfe = bitBtn(PanelInformation, "BitBtnHilfe", {280, 80, 254, 30});
     BitBtnLizenz = bitBtn(PanelInformation, "BitBtnLizenz", {544, 80, 254, 30});

@@ -5,27 +5,22 @@
 
 #include <QPixmap>
 
-#include <cstdint>
-
-// The pictures of befehlstafel/pictures, built into the program as raw
-// pixels (the build converts the PNGs with tools/embedpixels). Decoding a PNG at
-// start would go through Qt's image reader, which first scans and loads the
-// image format plugins: that took longer than building the window.
+// The main window's pictures, drawn when the window is made at the device
+// pixel ratio of its screen (1, 1.25, 1.5, 2 ...), so that they are sharp
+// there; their size in the window's own pixels is always the same. The
+// code in befehlstafel/pictures/ draws each from scratch, the same pixels
+// at every start.
 namespace Befehlstafel::Pictures {
 
-struct Pixel
-{
-    int width;
-    int height;
-    const std::uint32_t *argb; // premultiplied ARGB32, row by row
-};
+// 64x64: a white kitten in an open orange box; everything drawn lies within
+// columns 14-49 and rows 2-61.
+QPixmap kitten(qreal ratio);
 
-extern const Pixel kitten;
-extern const Pixel flagGerman;
-extern const Pixel flagEnglish;
-extern const Pixel flagDutch;
-extern const Pixel icon; // the 32x32 window icon
+enum class Flag { Germany, England, Netherlands };
 
-QPixmap pixmap(const Pixel &picture);
+// 32x32: the flag fills columns 1-29 and rows 5-26, opaque, with a soft
+// shadow around it. Shown centred on a 29 or 31 pixel wide button, the
+// whole flag stays on it.
+QPixmap flag(Flag country, qreal ratio);
 
 } // namespace Befehlstafel::Pictures

@@ -7,10 +7,10 @@
 #include "privatebus.h"
 #include "programinfo.h"
 #include "rootstarter.h"
+#include "windowicon.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QPixmap>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,7 +29,7 @@ int main(int argc, char *argv[])
     application.setApplicationName(u"Rootschleuse"_s);
     // The installed menu entry, so that a Wayland desktop ties the window to it.
     application.setDesktopFileName(u"befta.befehlstafel.Rootschleuse"_s);
-    application.setWindowIcon(QIcon(QPixmap(u":/pictures/icon.png"_s, "PNG")));
+    application.setWindowIcon(Befta::WindowIcon::icon());
 
     TFormKDESU formKDESU;
     FormKDESU = &formKDESU;

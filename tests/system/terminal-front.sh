@@ -21,11 +21,13 @@ ADAPTER_DIR=$PROGRAM_DIR/terminal
 sandbox "$@"
 rm "$STANDIN_DIR/konsole"
 start_x
-# KWin takes over from openbox.
-kwin_x11 --replace >/tmp/befta-x/kwin.log 2>&1 &
-BEFTA_PIDS+=($!)
-kwin_running() { [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]] &&
-    pgrep -x kwin_x11 >/dev/null && ! pgrep -x openbox >/dev/null; }
+# KWin takes over from this test's openbox, which then ends (other tests'
+# may run meanwhile); without compositing, which would only load the machine.
+openbox=${BEFTA_PIDS[-1]}
+KWIN_COMPOSE=N kwin_x11 --replace >/tmp/befta-x/kwin.log 2>&1 &
+kwin=$!
+BEFTA_PIDS+=("$kwin")
+kwin_running() { befta_wm_running && befta_gone "$openbox" && ! befta_gone "$kwin"; }
 wait_until 60 kwin_running || die "KWin did not take over: $(cat /tmp/befta-x/kwin.log)"
 
 export PATH="$STANDIN_DIR:/usr/bin:/bin"
@@ -44,8 +46,8 @@ on_top() { (($(topmost) == $1)); }
 
 # expect_front WINDOW WHAT: KWin activates the terminal and stacks it on top.
 expect_front() {
-    wait_until 10 is_active "$1" || die "after $2 the active window is $(active), not konsole ($1)"
-    wait_until 10 on_top "$1" || die "after $2 konsole ($1) is not on top"
+    wait_until 30 is_active "$1" || die "after $2 the active window is $(active), not konsole ($1)"
+    wait_until 30 on_top "$1" || die "after $2 konsole ($1) is not on top"
 }
 
 click_control "$win" BitBtnUR

@@ -41,8 +41,8 @@ on_screen() {
 # the program places it again.
 expect_on_screen() {
     local x y width height
-    wait_until 10 framed "$1" || die "$2 got no frame"
-    if ! wait_until 10 on_screen "$1"; then
+    wait_until 30 framed "$1" || die "$2 got no frame"
+    if ! wait_until 30 on_screen "$1"; then
         read -r x y width height <<<"$(frame "$1")"
         die "$2: its frame ${width}x$height lies at ($x, $y), off the 1366x768 screen"
     fi

@@ -1,10 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Befehlstafel authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The pictures in befehlstafel/pictures are drawn by tools/drawpictures; a
-// drawing changed there without writing the files anew would ship pictures
-// that no source describes. Pixel for pixel, so a Qt that rasterises one
-// pixel otherwise fails here: hence its own label, outside the package build.
+// The desktop's icons in befehlstafel/pictures are drawn by tools/drawpictures
+// from the programs' own drawing; an icon changed there without writing the
+// files anew would ship icons that no source describes. Pixel for pixel, so
+// a Qt that rasterises one pixel otherwise fails here: hence its own label,
+// outside the package build.
 
 #include <QImage>
 #include <QProcess>
@@ -31,8 +32,7 @@ void TestDrawPictures::generatorDrawsThesePictures()
     QCOMPARE(drawer.exitStatus(), QProcess::NormalExit);
     QCOMPARE(drawer.exitCode(), 0);
 
-    for (const QString &name : {u"kitten.png"_s, u"flag-de.png"_s, u"flag-en.png"_s,
-                                u"flag-nl.png"_s, u"icon.png"_s, u"icon-128.png"_s}) {
+    for (const QString &name : {u"icon.png"_s, u"icon-128.png"_s}) {
         const QImage current = QImage(target.filePath(name)).convertToFormat(QImage::Format_ARGB32);
         const QImage committed = QImage(QStringLiteral(PICTURES_DIR) + u'/' + name)
                                      .convertToFormat(QImage::Format_ARGB32);

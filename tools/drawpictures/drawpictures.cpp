@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Befehlstafel authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Writes every picture of the main program into the folder given as the only
-// argument, e.g. `drawpictures befehlstafel/pictures`.
+// Writes the window icon for the desktop's icon theme into the folder given
+// as the only argument, e.g. `drawpictures befehlstafel/pictures`.
 
-#include "drawings.h"
+#include "windowicon.h"
 
 #include <QDir>
 #include <QString>
@@ -27,12 +27,8 @@ int main(int argc, char **argv)
     }
 
     const std::pair<QString, QImage> pictures[] = {
-        {u"kitten.png"_s, kitten()},
-        {u"flag-de.png"_s, flag(Flag::Germany)},
-        {u"flag-en.png"_s, flag(Flag::England)},
-        {u"flag-nl.png"_s, flag(Flag::Netherlands)},
-        {u"icon.png"_s, icon(32)},
-        {u"icon-128.png"_s, icon(128)},
+        {u"icon.png"_s, Befta::WindowIcon::draw(32)},
+        {u"icon-128.png"_s, Befta::WindowIcon::draw(128)},
     };
     int error = 0;
     for (const auto &[name, picture] : pictures) {

@@ -6,7 +6,7 @@
 // the 32-pixel icon comes out crisp in a handful of colours and larger sizes
 // are the same shapes scaled up.
 
-#include "drawings.h"
+#include "windowicon.h"
 
 #include <QList>
 #include <QPainter>
@@ -98,7 +98,9 @@ int nearestColour(QRgb colour)
 
 } // namespace
 
-QImage icon(int size)
+namespace Befta::WindowIcon {
+
+QImage draw(int size)
 {
     QImage picture(size, size, QImage::Format_ARGB32);
     picture.fill(Qt::transparent);
@@ -121,3 +123,13 @@ QImage icon(int size)
             indexed.setPixel(x, y, uint(nearestColour(picture.pixel(x, y))));
     return indexed;
 }
+
+QIcon icon()
+{
+    QIcon result;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        result.addPixmap(QPixmap::fromImage(draw(size)));
+    return result;
+}
+
+} // namespace Befta::WindowIcon

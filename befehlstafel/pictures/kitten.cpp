@@ -4,11 +4,12 @@
 // A white kitten sitting in an open cardboard box, seen from the front. It is
 // shown on a pale yellow panel, so the white fur needs a dark outline.
 
-#include "drawings.h"
+#include "pictures.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QtMath>
 
 namespace {
 
@@ -159,11 +160,14 @@ void paws(QPainter &p)
 
 } // namespace
 
-QImage kitten()
+QPixmap Befehlstafel::Pictures::kitten(qreal ratio)
 {
-    QImage picture(64, 64, QImage::Format_ARGB32_Premultiplied);
+    const int side = qCeil(64 * ratio);
+    QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
     {
+        // The painter works in the picture's own 64x64 pixels.
         QPainter p(&picture);
         p.setRenderHint(QPainter::Antialiasing);
         // Whatever the strokes do, nothing may reach outside the figure's box.
@@ -174,5 +178,5 @@ QImage kitten()
         head(p);
         paws(p);
     }
-    return picture.convertToFormat(QImage::Format_ARGB32);
+    return QPixmap::fromImage(picture);
 }

@@ -1,12 +1,17 @@
 // SPDX-FileCopyrightText: 2026 The Befehlstafel authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The three language flags: each fills a 30x22 field at column 1, row 5 of a
-// 32x32 picture and casts a soft shadow that ends two pixels around it.
+// The three language flags: each fills a 29x22 field at column 1, row 5 of a
+// 32x32 picture and casts a soft shadow, one pixel wide beside it and two
+// above and below it. The
+// field is as wide as the narrowest flag button, which shows the picture
+// centred.
 
-#include "drawings.h"
+#include "pictures.h"
 
 #include <QColor>
+#include <QImage>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +19,7 @@
 
 namespace {
 
-constexpr int Left = 1, Top = 5, Width = 30, Height = 22;
+constexpr int Left = 1, Top = 5, Width = 29, Height = 22;
 
 // Colour of the flag at a point of its own field (0..Width, 0..Height).
 using Pattern = std::function<QRgb(double x, double y)>;
@@ -57,38 +62,49 @@ QRgb unionJack(double x, double y)
     return blue;
 }
 
-// Averages 4x4 samples per pixel so that slanted edges come out smooth.
-QRgb sample(const Pattern &pattern, int column, int line)
+// The shadow darkens with nearness to the flag, whose outline is shifted a
+// quarter pixel towards the bottom right as if lit from the top left; X and
+// Y are in the picture's own pixels.
+double shadowAlpha(double x, double y)
 {
-    constexpr int n = 4;
-    int r = 0, g = 0, b = 0;
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j) {
-            const QRgb c = pattern(column + (i + 0.5) / n, line + (j + 0.5) / n);
-            r += qRed(c);
-            g += qGreen(c);
-            b += qBlue(c);
-        }
-    }
-    constexpr int parts = n * n;
-    return qRgb((r + parts / 2) / parts, (g + parts / 2) / parts, (b + parts / 2) / parts);
+    // One pixel beside the flag, two above and below it.
+    if (x < Left - 1 || x >= Left + Width + 1 || y < Top - 2 || y >= Top + Height + 2)
+        return 0;
+    const double l = Left + 0.25, o = Top + 0.25, r = l + Width, u = o + Height;
+    const double dx = std::max({l - x, 0.0, x - r});
+    const double dy = std::max({o - y, 0.0, y - u});
+    return std::clamp(165 - 80 * std::hypot(dx, dy), 40.0, 160.0);
 }
 
-// The shadow darkens with nearness to the flag, whose outline is shifted a
-// quarter pixel towards the bottom right as if lit from the top left.
-int shadowAlpha(int column, int line)
+// One device pixel of the picture at RATIO: 4x4 samples, each the flag's
+// colour inside the field or the shadow's outside it, averaged with their
+// opacity, so that edges come out smooth at every ratio.
+QRgb sample(const Pattern &pattern, int column, int line, double ratio)
 {
-    const double l = Left + 0.25, o = Top + 0.25, r = l + Width, u = o + Height;
-    const double px = column + 0.5, py = line + 0.5;
-    const double dx = std::max({l - px, 0.0, px - r});
-    const double dy = std::max({o - py, 0.0, py - u});
-    const double alpha = 165 - 80 * std::hypot(dx, dy);
-    return std::clamp(int(std::lround(alpha)), 40, 160);
+    constexpr int n = 4;
+    double r = 0, g = 0, b = 0, a = 0;
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            const double x = (column + (i + 0.5) / n) / ratio;
+            const double y = (line + (j + 0.5) / n) / ratio;
+            const bool inField = x >= Left && x < Left + Width && y >= Top && y < Top + Height;
+            const QRgb c = inField ? pattern(x - Left, y - Top) : qRgb(0x1e, 0x1e, 0x28);
+            const double alpha = inField ? 255 : shadowAlpha(x, y);
+            r += qRed(c) * alpha;
+            g += qGreen(c) * alpha;
+            b += qBlue(c) * alpha;
+            a += alpha;
+        }
+    }
+    if (a == 0)
+        return qRgba(0, 0, 0, 0);
+    const auto channel = [a](double sum) { return int(std::lround(sum / a)); };
+    return qRgba(channel(r), channel(g), channel(b), int(std::lround(a / (n * n))));
 }
 
 } // namespace
 
-QImage flag(Flag country)
+QPixmap Befehlstafel::Pictures::flag(Flag country, qreal ratio)
 {
     Pattern pattern;
     switch (country) {
@@ -103,16 +119,11 @@ QImage flag(Flag country)
         break;
     }
 
-    QImage picture(32, 32, QImage::Format_ARGB32);
-    picture.fill(Qt::transparent);
-    for (int line = Top - 2; line < Top + Height + 2; ++line) {
-        for (int column = Left - 1; column < Left + Width + 1; ++column) {
-            const bool inField =
-                column >= Left && column < Left + Width && line >= Top && line < Top + Height;
-            picture.setPixel(column, line,
-                             inField ? sample(pattern, column - Left, line - Top)
-                                     : qRgba(0x1e, 0x1e, 0x28, shadowAlpha(column, line)));
-        }
-    }
-    return picture;
+    const int side = qCeil(32 * ratio);
+    QImage picture(side, side, QImage::Format_ARGB32);
+    for (int line = 0; line < side; ++line)
+        for (int column = 0; column < side; ++column)
+            picture.setPixel(column, line, sample(pattern, column, line, ratio));
+    picture.setDevicePixelRatio(ratio);
+    return QPixmap::fromImage(picture);
 }
