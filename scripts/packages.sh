@@ -37,9 +37,10 @@ BEFTA_DISPLAY_PACKAGES=(xvfb xauth)
 # the whole X session. The Wayland session (tests/system/wayland.sh) adds
 # KWin's Wayland compositor, Xwayland, Qt's Wayland plugin, what its
 # fake-input probe is built from, and xhost, with which the root start's test
-# lets root's window into Xwayland.
+# lets root's window into Xwayland. The captions are fitted in DejaVu and in
+# Noto Sans, Plasma's default font.
 BEFTA_TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick util-linux procps fonts-dejavu-core
-    fonts-dejavu-extra desktop-file-utils appstream man-db groff-base bsdextrautils konsole sudo
+    fonts-dejavu-extra fonts-noto-core desktop-file-utils appstream man-db groff-base bsdextrautils konsole sudo
     kde-cli-tools kwin-x11 kwin-style-breeze xauth dbus-daemon pkexec polkitd
     at-spi2-core python3-pyatspi dbus-bin qt6-translations-l10n dbus-x11
     kwin-wayland xwayland qt6-wayland plasma-wayland-protocols libwayland-dev x11-xserver-utils)
