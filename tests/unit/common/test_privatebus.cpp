@@ -55,7 +55,7 @@ int send(const QByteArray &address, uid_t uid = uid_t(-1))
     return Privilege::asUser(uid == uid_t(-1) ? ::geteuid() : uid, run, 126);
 }
 
-// The lines of /proc/net/unix that name a socket of the program's.
+// The sockets in /proc/net/unix that are named like the program's.
 QByteArrayList busSockets()
 {
     QFile table(u"/proc/net/unix"_s);
@@ -115,7 +115,12 @@ private Q_SLOTS:
             QVERIFY(S_ISDIR(folder.st_mode));
             QCOMPARE(folder.st_mode & 07777, mode_t(0700));
             QCOMPARE(folder.st_uid, ::geteuid());
-            QCOMPARE(busSockets(), QByteArrayList{folderOf(address) + "/bus"});
+            // Other tests' buses may be listed too: the table is the
+            // network namespace's.
+            const QByteArrayList sockets = busSockets();
+            QVERIFY(sockets.contains(folderOf(address) + "/bus"));
+            for (const QByteArray &socket : sockets)
+                QVERIFY2(!socket.startsWith('@'), socket.constData());
             QProcess send;
             send.start(u"dbus-send"_s,
                        {u"--session"_s, u"--print-reply"_s, u"--dest=org.freedesktop.DBus"_s,
@@ -134,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(errno, ESRCH);
         // Folder and socket go with it; the address reaches nothing.
         QVERIFY(!QFileInfo::exists(QString::fromLatin1(folderOf(address))));
-        QCOMPARE(busSockets(), QByteArrayList());
+        QVERIFY(!busSockets().contains(folderOf(address) + "/bus"));
         QVERIFY(send(address) != 0);
     }
 
