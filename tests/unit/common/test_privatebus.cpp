@@ -185,8 +185,14 @@ private Q_SLOTS:
             QFile status(u"/proc/%1/status"_s.arg(pid));
             QVERIFY(status.open(QIODevice::ReadOnly));
             const QByteArray lines = status.readAll();
-            QVERIFY2(lines.contains("\nSigBlk:\t0000000000000000\n"), lines.constData());
-            QVERIFY2(lines.contains("\nSigIgn:\t0000000000000000\n"), lines.constData());
+            // Signals 32 and 33 are glibc's own, out of a program's reach
+            // (a build may start the tests with one of them ignored).
+            const auto set = [&lines](const QByteArray &field) {
+                const qsizetype at = lines.indexOf("\n" + field + ":\t") + field.size() + 3;
+                return lines.mid(at, 16).toULongLong(nullptr, 16) & ~(3ULL << 31);
+            };
+            QCOMPARE(set("SigBlk"), 0ULL);
+            QCOMPARE(set("SigIgn"), 0ULL);
             // Stopped, it cannot act on SIGTERM; only SIGKILL ends it.
             QCOMPARE(::kill(pid, SIGSTOP), 0);
         }
