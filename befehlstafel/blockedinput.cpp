@@ -78,8 +78,15 @@ public:
             if (window)
                 QMetaObject::invokeMethod(
                     window, [closed = window.data()] { closed->close(); }, Qt::QueuedConnection);
+        // The event itself, as QCoreApplication::quit() sends it.
         if (m_quit)
-            QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    QEvent quit(QEvent::Quit);
+                    QCoreApplication::sendEvent(qApp, &quit);
+                },
+                Qt::QueuedConnection);
     }
     Dropper(const Dropper &) = delete;
     Dropper &operator=(const Dropper &) = delete;

@@ -1,13 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Befehlstafel authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "displayguard.h"
 #include "errorreport.h"
 #include "helpwindow.h"
-#include "konsoleadapter.h"
 #include "mainwindow.h"
-#include "privatebus.h"
 #include "programinfo.h"
+#include "startup.h"
 #include "windowicon.h"
 
 #include <QApplication>
@@ -23,11 +21,8 @@ int main(int argc, char *argv[])
             "Runs the commands of the pisi package manager from buttons, each in a\n"
             "terminal window.\n"))
         return *answered;
-    Befta::useKonsoleAdapter();
-    const Befta::PrivateBus bus("Befehlstafel");
-    Befta::DisplayGuard displayGuard("Befehlstafel");
-    QApplication application(argc, argv);
-    displayGuard.release();
+    Befta::Startup startup(argc, argv, "Befehlstafel", Befta::Startup::WithAdapter);
+    QApplication &application = startup.application();
     application.setApplicationName(u"Befehlstafel"_s);
     // The installed menu entry, so that a Wayland desktop ties the window to it.
     application.setDesktopFileName(u"befta.befehlstafel.Befehlstafel"_s);

@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -43,10 +45,43 @@ std::string temporaryName(std::string_view path)
 
 } // namespace
 
+void removeLeftovers(const char *path)
+{
+    const std::string_view whole(path);
+    const std::size_t slash = whole.rfind('/');
+    if (slash == std::string_view::npos)
+        return;
+    const std::string folder(slash == 0 ? "/" : whole.substr(0, slash));
+    const std::string prefix = "." + std::string(whole.substr(slash + 1)) + ".";
+    const UniqueFd folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    DIR *const entries = folderFd.valid() ? ::fdopendir(::dup(folderFd.get())) : nullptr;
+    if (!entries)
+        return;
+    const auto temporary = [&prefix](std::string_view name) {
+        return name.size() == prefix.size() + 16 && name.starts_with(prefix)
+               && name.substr(prefix.size()).find_first_not_of("0123456789abcdef")
+                      == std::string_view::npos;
+    };
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    while (const dirent *entry = ::readdir(entries)) {
+        struct stat status;
+        // In a sticky folder nobody else can rename an entry of the user's,
+        // so the one examined is the one removed.
+        if (temporary(entry->d_name)
+            && ::fstatat(folderFd.get(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(status.st_mode) && status.st_uid == ::geteuid()
+            && now.tv_sec - status.st_mtim.tv_sec > LeftoverSeconds)
+            ::unlinkat(folderFd.get(), entry->d_name, 0);
+    }
+    ::closedir(entries);
+}
+
 bool replaceFile(const char *path, std::string_view data)
 {
     if (!holdingFolderIsSafe(path))
         return false;
+    removeLeftovers(path);
     const std::string temporary = temporaryName(path);
     if (temporary.empty())
         return false;

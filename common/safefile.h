@@ -29,6 +29,16 @@ namespace Befta {
 // it was.
 bool replaceFile(const char *path, std::string_view data);
 
+// A write is done within milliseconds: a temporary file older than this was
+// left by a run that was killed between its write and its rename.
+inline constexpr long LeftoverSeconds = 300;
+
+// Removes such leftovers beside PATH: entries named as replaceFile names its
+// temporary files (".NAME." and 16 hex digits), regular files of the
+// effective user, last changed more than LeftoverSeconds ago. replaceFile
+// calls it first.
+void removeLeftovers(const char *path);
+
 // Writes all of DATA, then closes FD (also on error). Throws Error naming
 // PATH when a write or the close fails, in English whatever the locale:
 // Cannot write "/tmp/PiSi-Skript.sh": No space left on device

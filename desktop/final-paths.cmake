@@ -26,7 +26,6 @@ if(adapter_dir MATCHES ":|\n")
     message(FATAL_ERROR "The konsole adapter's folder cannot go on PATH: ${adapter_dir}")
 endif()
 
-befta_sh_word(BEFTA_LAUNCH_ADAPTER_DIR "${adapter_dir}")
 foreach(program IN ITEMS Befehlstafel Rootschleuse)
     string(TOLOWER ${program} command)
     set(BEFTA_LAUNCH_PROGRAM ${program})

@@ -1,12 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Befehlstafel authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "displayguard.h"
 #include "errorreport.h"
-#include "konsoleadapter.h"
-#include "privatebus.h"
 #include "programinfo.h"
 #include "rootstarter.h"
+#include "startup.h"
 #include "windowicon.h"
 
 #include <QApplication>
@@ -21,11 +19,8 @@ int main(int argc, char *argv[])
                                        "Usage: Rootschleuse [Qt options]\n"
                                        "Starts Befehlstafel with root rights, through kdesu.\n"))
         return *answered;
-    Befta::useKonsoleAdapter();
-    const Befta::PrivateBus bus("Rootschleuse");
-    Befta::DisplayGuard displayGuard("Rootschleuse");
-    QApplication application(argc, argv);
-    displayGuard.release();
+    Befta::Startup startup(argc, argv, "Rootschleuse", Befta::Startup::WithAdapter);
+    QApplication &application = startup.application();
     application.setApplicationName(u"Rootschleuse"_s);
     // The installed menu entry, so that a Wayland desktop ties the window to it.
     application.setDesktopFileName(u"befta.befehlstafel.Rootschleuse"_s);

@@ -6,9 +6,8 @@
 // folder run it from the desktop session, where their stderr goes unseen, to
 // tell the user why nothing happened. Without a display it prints one line
 // on stderr and ends with 1; with other arguments, usage and 2.
-#include "displayguard.h"
-#include "privatebus.h"
 #include "programinfo.h"
+#include "startup.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -22,10 +21,7 @@ int main(int argc, char *argv[])
             "Usage: notice TITLE TEXT\n"
             "Shows TEXT in a message box titled TITLE, with one OK button.\n"))
         return *answered;
-    const Befta::PrivateBus bus("notice");
-    Befta::DisplayGuard displayGuard("notice");
-    QApplication application(argc, argv);
-    displayGuard.release();
+    const Befta::Startup startup(argc, argv, "notice", Befta::Startup::WithoutAdapter);
 
     // Qt has taken its own options out of argv by now.
     const QStringList arguments = QApplication::arguments();

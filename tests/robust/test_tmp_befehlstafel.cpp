@@ -14,11 +14,27 @@
 #include <QTextBlock>
 
 #include <csignal>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include <sys/resource.h>
 
 using namespace Qt::Literals::StringLiterals;
+
+// The test links with mkdtemp wrapped (see CMakeLists.txt): a command makes
+// the terminal's private folder after it has checked the script and before
+// it starts the terminal, so a row can act in that gap.
+namespace {
+std::function<void()> g_beforeFolder;
+} // namespace
+extern "C" char *__real_mkdtemp(char *name);
+extern "C" char *__wrap_mkdtemp(char *name)
+{
+    if (const auto action = std::exchange(g_beforeFolder, nullptr))
+        action();
+    return __real_mkdtemp(name);
+}
 
 class TestTmpBefehlstafel : public QObject
 {
@@ -85,6 +101,30 @@ private Q_SLOTS:
     void fullTmp() { Tmp::fullTmp(m_program); }
     void folderStates_data() { Tmp::folderStatesData(); }
     void folderStates() { Tmp::folderState(m_program); }
+
+    // The script checked is the script run: one renamed over it after the
+    // check (here by the user himself; in the sticky /tmp nobody else can)
+    // runs nothing, even when it is the program's own text.
+    void swappedAfterTheCheck()
+    {
+        const char *const path = Befehlstafel::Befehlsskript::Path;
+        QVERIFY(Tmp::writeTo(path, m_program.content, 0755));
+        const Tmp::KonsoleStandIn konsole;
+        g_beforeFolder = [path, this] {
+            QVERIFY(Tmp::writeTo("/tmp/robust-own", m_program.content, 0755));
+            QCOMPARE(::rename("/tmp/robust-own", path), 0);
+        };
+        m_form->state.Sprache = "de";
+        m_form->state.SpracheAlt = "de";
+        QStringList displayed;
+        QCOMPARE(clickLR(displayed), 0);
+        g_beforeFolder = nullptr;
+        QCOMPARE(displayed.size(), 1);
+        QVERIFY(displayed[0].contains(u"ist nicht mehr das Skript"_s));
+        // Only the permission step of the script written anew.
+        QTRY_COMPARE(konsole.calls(),
+                     QByteArrayList{"--background-mode -e chmod 755 /tmp/PiSi-Skript.sh"});
+    }
 
     // What lies at the path when a command is clicked, after a start that
     // went well: whatever it is, if it is not the program's own script as

@@ -203,7 +203,6 @@ for program in Befehlstafel Rootschleuse; do
     printf 'program %s\n' "$0"
     printf 'pid %s\n' "$$"
     printf 'PATH %s\n' "$PATH"
-    printf 'konsole %s\n' "$(command -v konsole)"
     printf 'args'
     printf ' [%s]' "$@"
     echo
@@ -211,28 +210,27 @@ for program in Befehlstafel Rootschleuse; do
 STANDIN
 done
 
-# check NAME LAUNCHER PROGRAM PATH EXPECTED_PATH ARGS...
+# check NAME LAUNCHER PROGRAM PATH ARGS...: the launcher starts the program
+# with the arguments as they are and PATH unchanged (the program itself puts
+# the adapter first on it).
 check() {
-    local name=$1 launcher=$prefix/bin/$2 program=$3 path=$4 want_path=$5 pid want
-    shift 5
+    local name=$1 launcher=$prefix/bin/$2 program=$3 path=$4 pid want
+    shift 4
     rm -f "$work/record"
     RECORD=$work/record PATH=$path "$launcher" "$@" &
     pid=$!
     wait "$pid" || { fail "$name: the launcher failed"; return; }
     want="program $programs/$program
 pid $pid
-PATH $want_path
-konsole $adapter/konsole
+PATH $path
 args$(printf ' [%s]' "$@")"
     [[ $(cat "$work/record" 2>/dev/null) == "$want" ]] \
         || fail "$name: the program saw" "$(cat "$work/record" 2>/dev/null)" "expected" "$want"
 }
-# The adapter's konsole must win over one already on PATH.
-mkdir "$work/bin" && cp "$adapter/konsole" "$work/bin/konsole"
 check "befehlstafel" befehlstafel Befehlstafel "$work/bin:/usr/bin:/bin" \
-    "$adapter:$work/bin:/usr/bin:/bin" mc 'two words' '' '*' '$HOME' "it's"
-check "rootschleuse" rootschleuse Rootschleuse "/usr/bin:/bin" "$adapter:/usr/bin:/bin"
-check "empty PATH" befehlstafel Befehlstafel "" "$adapter" -platform offscreen
+    mc 'two words' '' '*' '$HOME' "it's"
+check "rootschleuse" rootschleuse Rootschleuse "/usr/bin:/bin"
+check "empty PATH" befehlstafel Befehlstafel "" -platform offscreen
 
 for page in befehlstafel rootschleuse; do
     text=$(LC_ALL=C.UTF-8 MANWIDTH=250 man -l "$prefix/share/man/man1/$page.1" 2>&1 | col -b)

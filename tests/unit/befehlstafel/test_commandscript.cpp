@@ -73,6 +73,7 @@ private Q_SLOTS:
     void decision();
     void rootsScript_data();
     void rootsScript();
+    void rootsScriptIsRoots();
     void ownText_data();
     void ownText();
     void sameFile();
@@ -395,6 +396,26 @@ void TestCommandScript::rootsScript()
 
     QCOMPARE(result(rootsScriptLanguage(path.c_str())), language);
     QCOMPARE(rootsScriptLanguage(path.c_str()).has_value(), !language.isEmpty());
+}
+
+// A user's own file counts as root's for nobody else: the user could still
+// change it.
+void TestCommandScript::rootsScriptIsRoots()
+{
+    if (!Privilege::realRoot())
+        QSKIP("only root can act as another user");
+    const int found = Privilege::asUser(
+        65534,
+        [] {
+            const char *const path = "/tmp/rs-users";
+            ::unlink(path);
+            if (!Befta::replaceFile(path, text("de")))
+                return 2;
+            return rootsScriptLanguage(path) ? 1 : 0;
+        },
+        3);
+    ::unlink("/tmp/rs-users");
+    QCOMPARE(found, 0);
 }
 
 // The program's own text for any code it may write back, and nothing else.

@@ -40,6 +40,9 @@ void makeLayout()
     file("/tmp/pt/shared", 0775);
     folder("/tmp/pt/open", 0777);
     folder("/tmp/pt/sticky", 01777);
+    folder("/tmp/pt/otherswrite", 0757);
+    file("/tmp/pt/otherswrite/program", 0755);
+    file("/tmp/pt/stickyfile", 01777);
     folder("/tmp/pt/with blank", 0755);
     folder("/tmp/pt/a", 0755);
     file("/tmp/pt/a/program", 0755);
@@ -89,6 +92,12 @@ private Q_SLOTS:
         row("the user's own program", "/tmp/pt/program", "-");
         row("group-writable program", "/tmp/pt/shared", "/tmp/pt/shared");
         row("folder all may write", "/tmp/pt/open/x", "/tmp/pt/open");
+        row("folder others but not the group may write", "/tmp/pt/otherswrite/program",
+            "/tmp/pt/otherswrite");
+        // The sticky bit protects the entries of a folder, not a file's text.
+        row("file all may write, with the sticky bit", "/tmp/pt/stickyfile", "/tmp/pt/stickyfile");
+        // ENOTDIR, not "missing": the rest of the way cannot be judged.
+        row("through a file", "/tmp/pt/program/x", "/tmp/pt/program/x");
         row("sticky shared folder", "/tmp/pt/sticky", "-");
         row("the user's link in a sticky folder", "/tmp/pt/sticky/own/bin/env", "-");
         row(".. after a link", "/tmp/pt/down/../program", "-");

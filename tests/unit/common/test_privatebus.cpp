@@ -55,27 +55,7 @@ int send(const QByteArray &address, uid_t uid = uid_t(-1))
     return Privilege::asUser(uid == uid_t(-1) ? ::geteuid() : uid, run, 126);
 }
 
-// The lines of /proc/net/unix that name a socket of the program's.
-// The signals in a /proc/PID/status mask line (SigBlk, SigIgn, ...) that
-// a program can change: the C library keeps two real-time signals for its
-// own use, and a build system may hand one on ignored.
-quint64 changeable(const QByteArray &status, const QByteArray &field)
-{
-    const qsizetype at = status.indexOf("\n" + field + ":\t");
-    if (at < 0)
-        return ~quint64(0);
-    const qsizetype begin = at + field.size() + 3;
-    const quint64 mask =
-        status.mid(begin, status.indexOf('\n', begin) - begin).toULongLong(nullptr, 16);
-    sigset_t all;
-    ::sigfillset(&all);
-    quint64 ours = 0;
-    for (int signal = 1; signal <= 64; ++signal)
-        if (::sigismember(&all, signal) == 1)
-            ours |= quint64(1) << (signal - 1);
-    return mask & ours;
-}
-
+// The sockets in /proc/net/unix that are named like the program's.
 QByteArrayList busSockets()
 {
     QFile table(u"/proc/net/unix"_s);
@@ -135,7 +115,12 @@ private Q_SLOTS:
             QVERIFY(S_ISDIR(folder.st_mode));
             QCOMPARE(folder.st_mode & 07777, mode_t(0700));
             QCOMPARE(folder.st_uid, ::geteuid());
-            QCOMPARE(busSockets(), QByteArrayList{folderOf(address) + "/bus"});
+            // Other tests' buses may be listed too: the table is the
+            // network namespace's.
+            const QByteArrayList sockets = busSockets();
+            QVERIFY(sockets.contains(folderOf(address) + "/bus"));
+            for (const QByteArray &socket : sockets)
+                QVERIFY2(!socket.startsWith('@'), socket.constData());
             QProcess send;
             send.start(u"dbus-send"_s,
                        {u"--session"_s, u"--print-reply"_s, u"--dest=org.freedesktop.DBus"_s,
@@ -154,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(errno, ESRCH);
         // Folder and socket go with it; the address reaches nothing.
         QVERIFY(!QFileInfo::exists(QString::fromLatin1(folderOf(address))));
-        QCOMPARE(busSockets(), QByteArrayList());
+        QVERIFY(!busSockets().contains(folderOf(address) + "/bus"));
         QVERIFY(send(address) != 0);
     }
 
@@ -200,8 +185,14 @@ private Q_SLOTS:
             QFile status(u"/proc/%1/status"_s.arg(pid));
             QVERIFY(status.open(QIODevice::ReadOnly));
             const QByteArray lines = status.readAll();
-            QVERIFY2(changeable(lines, "SigBlk") == 0, lines.constData());
-            QVERIFY2(changeable(lines, "SigIgn") == 0, lines.constData());
+            // Signals 32 and 33 are glibc's own, out of a program's reach
+            // (a build may start the tests with one of them ignored).
+            const auto set = [&lines](const QByteArray &field) {
+                const qsizetype at = lines.indexOf("\n" + field + ":\t") + field.size() + 3;
+                return lines.mid(at, 16).toULongLong(nullptr, 16) & ~(3ULL << 31);
+            };
+            QCOMPARE(set("SigBlk"), 0ULL);
+            QCOMPARE(set("SigIgn"), 0ULL);
             // Stopped, it cannot act on SIGTERM; only SIGKILL ends it.
             QCOMPARE(::kill(pid, SIGSTOP), 0);
         }

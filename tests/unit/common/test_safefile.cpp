@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <pthread.h>
@@ -32,6 +33,18 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 std::function<void()> g_beforeRename;
 } // namespace
+// And getrandom, so that a row can foresee the temporary name.
+namespace {
+bool g_zeroRandom = false;
+} // namespace
+extern "C" ssize_t __real_getrandom(void *buffer, size_t length, unsigned flags);
+extern "C" ssize_t __wrap_getrandom(void *buffer, size_t length, unsigned flags)
+{
+    if (!g_zeroRandom)
+        return __real_getrandom(buffer, length, flags);
+    std::memset(buffer, 0, length);
+    return static_cast<ssize_t>(length);
+}
 extern "C" int __real_rename(const char *from, const char *to);
 extern "C" int __wrap_rename(const char *from, const char *to)
 {
@@ -156,7 +169,93 @@ private Q_SLOTS:
     void readScript();
     void readFailureNamesThePath();
     void interruptedRead();
+    void plantedAtTemporaryName_data();
+    void plantedAtTemporaryName();
+    void leftovers_data();
+    void leftovers();
 };
+
+// Another user who could foresee the temporary name and plant a link there
+// first gets nothing: the creation fails, and the victim stays as it was.
+void TestSafeFile::plantedAtTemporaryName_data()
+{
+    QTest::addColumn<bool>("hardlink");
+    QTest::newRow("symlink to the victim") << false;
+    QTest::newRow("hardlink to the victim") << true;
+}
+
+void TestSafeFile::plantedAtTemporaryName()
+{
+    QFETCH(bool, hardlink);
+    const char *const temporary = "/tmp/.PiSi-Skript.sh.0000000000000000";
+    ::unlink(temporary);
+    QVERIFY(writeFile(kVictim, "precious\n", 0644));
+    QCOMPARE(hardlink ? ::link(kVictim, temporary) : ::symlink(kVictim, temporary), 0);
+    g_zeroRandom = true;
+    const bool written = Befta::replaceFile(kPath, "new\n");
+    g_zeroRandom = false;
+    ::unlink(temporary);
+    QVERIFY(!written);
+    QCOMPARE(FileReading::content(kVictim), QByteArray("precious\n"));
+    QVERIFY(!QFile::exists(QString::fromUtf8(kPath)));
+}
+
+// A start clears the temporary files that a killed run left, and only those:
+// its own regular files by that name, older than a few minutes.
+void TestSafeFile::leftovers_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("kind"); // file, link, folder, foreign
+    QTest::addColumn<int>("age");
+    QTest::addColumn<bool>("removed");
+    const QByteArray own = ".PiSi-Skript.sh.0123456789abcdef";
+    const int old = int(Befta::LeftoverSeconds) + 60;
+    QTest::newRow("own, old") << own << QByteArray("file") << old << true;
+    QTest::newRow("own, fresh") << own << QByteArray("file") << 10 << false;
+    QTest::newRow("another user's") << own << QByteArray("foreign") << old << false;
+    QTest::newRow("a link") << own << QByteArray("link") << old << false;
+    QTest::newRow("a folder") << own << QByteArray("folder") << old << false;
+    QTest::newRow("a shorter name")
+        << QByteArray(".PiSi-Skript.sh.0123456789abcde") << QByteArray("file") << old << false;
+    QTest::newRow("not hex") << QByteArray(".PiSi-Skript.sh.0123456789abcdeX") << QByteArray("file")
+                             << old << false;
+    QTest::newRow("another script's") << QByteArray(".KDESU-PiSi-Skript.sh.0123456789abcdef")
+                                      << QByteArray("file") << old << false;
+}
+
+void TestSafeFile::leftovers()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, kind);
+    QFETCH(int, age);
+    QFETCH(bool, removed);
+    if (kind == "foreign" && !Privilege::realRoot())
+        QSKIP("only root can make another user's file");
+    const QByteArray path = "/tmp/" + name;
+    QDir(QString::fromUtf8(path)).removeRecursively();
+    ::unlink(path.constData());
+    bool made = false;
+    if (kind == "file")
+        made = writeFile(path.constData(), "left\n", 0755);
+    else if (kind == "foreign")
+        made = runAsUser(4242, [&path] { return writeFile(path.constData(), "left\n", 0755); });
+    else if (kind == "link")
+        made = ::symlink(kVictim, path.constData()) == 0;
+    else
+        made = ::mkdir(path.constData(), 0700) == 0;
+    QVERIFY(made);
+    timespec times[2] = {};
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= age;
+    times[1] = times[0];
+    QCOMPARE(::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+    QVERIFY(Befta::replaceFile(kPath, "new\n"));
+    struct stat status;
+    const bool there = ::lstat(path.constData(), &status) == 0;
+    QDir(QString::fromUtf8(path)).removeRecursively();
+    ::unlink(path.constData());
+    QCOMPARE(there, !removed);
+}
 
 void TestSafeFile::attacks_data()
 {
