@@ -145,6 +145,19 @@ kdesu_case "the README's manual link" /usr/local/libexec/befehlstafel/kdesu/kdes
 kdesu_case "a link to kdesu itself" /usr/lib/x86_64-linux-gnu/libexec/kf6/kdesu kept kept
 kdesu_case "a dangling link" /nonexistent kept kept
 kdesu_case "the administrator's link after the install" later kept kept
+# prerm sets the administrator's link aside under a name of its own: where
+# that name is taken (a folder, say), it refuses, and both stay as they were.
+rm -rf /tmp/case /tmp/maintainer.log
+cp -a "$root" /tmp/case
+maintainer /tmp/case postinst configure
+rm "/tmp/case$link" && ln -s /usr/local/libexec/befehlstafel/kdesu/kdesu "/tmp/case$link"
+mkdir "/tmp/case$link.befehlstafel-kept"
+DPKG_ROOT=/tmp/case sh -e /tmp/control/prerm remove >>/tmp/maintainer.log 2>&1 \
+    && die "prerm went on with the set-aside name taken"
+[[ $(readlink "/tmp/case$link") == /usr/local/libexec/befehlstafel/kdesu/kdesu && -d /tmp/case$link.befehlstafel-kept ]] \
+    || die "prerm changed $link or the set-aside folder: $(ls -la "/tmp/case${link%/*}")"
+[[ -z $(ls -A "/tmp/case$link.befehlstafel-kept") ]] || die "prerm moved something into the set-aside folder"
+grep -q "befehlstafel-kept exists" /tmp/maintainer.log || die "prerm did not say why it refused"
 rm -rf /tmp/case
 
 # --- Start -----------------------------------------------------------------------
