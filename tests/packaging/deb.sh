@@ -173,8 +173,8 @@ cat >/mnt/terminals/konsole <<STANDIN
 #!/bin/bash
 source "$STANDIN_DIR/record.sh"
 record konsole "\$@"
-[[ \${1-} == --separate && \${2-} == --noclose && \${3-} == --workdir && \${5-} == -e && \$# -ge 6 ]] || exit 0
-shift 5
+[[ \${1-} == --separate && \${2-} == --noclose && \${3-} == -p && \${5-} == --workdir && \${7-} == -e && \$# -ge 8 ]] || exit 0
+shift 7
 "\$@" </dev/null >>"\$BEFTA_LOG/terminal.out" 2>&1
 STANDIN
 chmod 755 /mnt/terminals/konsole
@@ -191,7 +191,7 @@ script_mode() { [[ $(stat -c %a /tmp/PiSi-Skript.sh 2>/dev/null) == 755 ]]; }
 wait_until 30 script_mode || die "/tmp/PiSi-Skript.sh did not become executable"
 click_control "$win" BitBtnLI
 wait_record pisi li
-expect_log konsole '--separate --noclose --workdir PRIVATE -e /tmp/./PiSi-Skript.sh 0 li'
+expect_log konsole "$(argv_line --separate --noclose -p 'LocalTabTitleFormat=Befehlstafel : %n' --workdir PRIVATE -e /tmp/./PiSi-Skript.sh 0 li)"
 close_window "$win"
 expect_ended "$app" Befehlstafel
 echo "packaging_deb: all checks passed"

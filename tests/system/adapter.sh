@@ -64,7 +64,7 @@ check() {
 s=/usr/lib/some/script
 # name | PATH | arguments | expected terminal call | exit status
 cases=(
-    "konsole first, in the caller's folder|\$a \$t/x \$t/k \$t/e|--noclose -e $s 'a b' ''|konsole --separate --noclose --workdir \$PWD -e $s 'a b' ''|0"
+    "konsole first, in the caller's folder|\$a \$t/x \$t/k \$t/e|--noclose -e $s 'a b' ''|konsole --separate --noclose -p 'LocalTabTitleFormat=Befehlstafel : %n' --workdir \$PWD -e $s 'a b' ''|0"
     "plain konsole|\$a \$t/k|--noclose|konsole --separate --noclose|0"
     "xterm second|\$a \$t/e \$t/x|--noclose -e $s x|xterm -hold -e $s x|0"
     "plain xterm|\$a \$t/x|--noclose|xterm|0"
@@ -113,7 +113,7 @@ mkdir "$t/private" && ln -s "$t/private" "$t/pwd-link"
 cd "$t/pwd-link" || die "no folder $t/pwd-link"
 [[ $PWD == "$t/pwd-link" ]] || die "PWD is $PWD"
 check "a PWD that names a link" "\$a \$t/k" "--noclose -e $s" \
-    "konsole --separate --noclose --workdir \$t/private -e $s" 0
+    "konsole --separate --noclose -p 'LocalTabTitleFormat=Befehlstafel : %n' --workdir \$t/private -e $s" 0
 cd "$t" || die "no folder $t"
 
 # Run as root, a terminal or a background command is taken only where
@@ -162,8 +162,18 @@ install -m 644 "$a/../trustedtools.sh" "$t/laid-out/trustedtools.sh"
 # The adapter started through a link in another folder finds them too.
 mkdir -p "$t/elsewhere" && ln -s "$t/laid-out/terminal/konsole" "$t/elsewhere/konsole"
 hint="    sudo apt-get install konsole"
-message="No terminal emulator was found, so the command cannot run. \
+message="Kein Terminalprogramm gefunden, daher kann der Befehl nicht laufen. \
+Installieren Sie konsole, xterm oder ein anderes Terminalprogramm (x-terminal-emulator), zum Beispiel:
+
+$hint
+
+No terminal emulator was found, so the command cannot run. \
 Install konsole, xterm or another terminal emulator (x-terminal-emulator), for example:
+
+$hint
+
+Geen terminalemulator gevonden, dus de opdracht kan niet worden uitgevoerd. \
+Installeer konsole, xterm of een andere terminalemulator (x-terminal-emulator), bijvoorbeeld:
 
 $hint"
 for NOTICE_STATUS in 0 1; do
