@@ -3,19 +3,14 @@
 
 #include "blockedinput.h"
 
-#include "uniquefd.h"
+#include "childreaper.h"
+#include "terminalfront.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QSocketNotifier>
-#include <QTimer>
 #include <QWindow>
-
-#include <cerrno>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 // The filter sits on the application, so it sees every event before any
 // window or widget does, and it does so on X11 and Wayland alike: the
@@ -65,13 +60,16 @@ int waits = 0;
 class Dropper : public QObject
 {
 public:
-    Dropper()
+    explicit Dropper(pid_t child) : m_child(child)
     {
         ++waits;
         qGuiApp->installEventFilter(this);
+        // The wait shows.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     }
     ~Dropper() override
     {
+        QGuiApplication::restoreOverrideCursor();
         --waits;
         qGuiApp->removeEventFilter(this);
         // Queued, so that the handler that waited ends first, as it would
@@ -80,6 +78,8 @@ public:
             if (window)
                 QMetaObject::invokeMethod(
                     window, [closed = window.data()] { closed->close(); }, Qt::QueuedConnection);
+        if (m_quit)
+            QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
     }
     Dropper(const Dropper &) = delete;
     Dropper &operator=(const Dropper &) = delete;
@@ -87,71 +87,53 @@ public:
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
-        if (isInput(event->type()))
+        if (isInput(event->type())) {
+            // A click or key meant for a window the user sees: the terminal
+            // may lie under it, so it comes to the front.
+            if (event->spontaneous()
+                && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress))
+                TerminalFront::bring(m_child);
             return true;
+        }
         // The window system's close request reaches the window before its
         // widget.
+        // Refused for now, so that the window system and the session learn
+        // that the window is still open.
         if (event->type() == QEvent::Close && event->spontaneous()) {
             if (auto *window = qobject_cast<QWindow *>(receiver);
                 window && !m_closed.contains(window))
                 m_closed.append(window);
+            event->ignore();
+            return true;
+        }
+        // The application told to quit, as when the session ends: kept
+        // until the terminal has ended, the window answering meanwhile.
+        if (event->type() == QEvent::Quit && receiver == qApp) {
+            m_quit = true;
             return true;
         }
         return false;
     }
 
 private:
+    pid_t m_child;
     QList<QPointer<QWindow>> m_closed;
+    bool m_quit = false;
 };
-
-Befta::UniqueFd openPidfd(pid_t child)
-{
-    return Befta::UniqueFd(static_cast<int>(::syscall(SYS_pidfd_open, child, 0)));
-}
-
-// Reaps CHILD if it has ended (or waits until it has, with BLOCK); true
-// when nothing is left to wait for.
-bool reap(pid_t child, bool block)
-{
-    int status = 0;
-    pid_t result = 0;
-    do
-        result = ::waitpid(child, &status, block ? 0 : WNOHANG);
-    while (result < 0 && errno == EINTR);
-    return result != 0;
-}
-
-bool ended(pid_t child) { return reap(child, false); }
-
-// Runs LOOP until CHILD has ended. A pidfd turns readable when it ends; a
-// kernel without pidfds (before Linux 5.3) is asked every 50 ms.
-void runUntilEnded(QEventLoop &loop, pid_t child)
-{
-    const Befta::UniqueFd pidfd = openPidfd(child);
-    if (pidfd.valid()) {
-        QSocketNotifier notifier(pidfd.get(), QSocketNotifier::Read);
-        QObject::connect(&notifier, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
-        loop.exec();
-        return;
-    }
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (ended(child))
-            loop.quit();
-    });
-    poll.start(50);
-    loop.exec();
-}
 
 } // namespace
 
 void waitFor(pid_t child)
 {
-    const Dropper dropper;
-    QEventLoop loop;
-    if (!ended(child)) {
-        runUntilEnded(loop, child);
-        reap(child, true);
+    const Dropper dropper(child);
+    {
+        // No QEventLoop: after QCoreApplication::exit() none can run until
+        // the program's own loop has ended, and the wait must go on answering.
+        QObject watch;
+        bool reaped = false;
+        Befta::reapWhenEnded(child, &watch, [&reaped] { reaped = true; });
+        while (!reaped)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     // Input the display server made before the child ended may still be on
     // its way: sync() fetches it, and the filter drops it.

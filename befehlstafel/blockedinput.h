@@ -13,8 +13,12 @@ namespace Befehlstafel::BlockedInput {
 
 // Returns once CHILD has ended, and reaps it. Meanwhile the event loop runs,
 // and every input event to this program (pointer, keys, wheel, touch, tablet,
-// drops, input method) is dropped. A window closed meanwhile is closed once
-// CHILD has ended, after the caller has returned.
+// drops, input method) is dropped; the cursor shows the wait, and a click or
+// key brings CHILD's window to the front (see terminalfront.h). A window
+// closed meanwhile is closed once CHILD has ended, after the caller has
+// returned; the close request itself is refused. So is a request to quit the
+// application (QEvent::Quit, or QCoreApplication::exit()), which is carried
+// out the same way.
 void waitFor(pid_t child);
 
 // True while waitFor waits. A button pressed then without any input event,

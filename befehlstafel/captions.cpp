@@ -3,6 +3,7 @@
 
 #include "captions.h"
 
+#include "captionfit.h"
 #include "language.h"
 
 #include "mainwindow.h"
@@ -21,9 +22,10 @@ void putDesign(TFormBefehlstafel &form)
         const QString text = QString::fromUtf16(line.design ? line.design : line.texts[0]);
         std::visit(
             [&](auto field) {
-                if (line.property == Texts::Property::Caption)
+                if (line.property == Texts::Property::Caption) {
                     (form.*field)->setText(text);
-                else
+                    CaptionFit::fit(*(form.*field), text);
+                } else
                     (form.*field)->setToolTip(text);
             },
             line.control);
@@ -35,6 +37,9 @@ void putDesign(TFormBefehlstafel &form)
     // The relation a screen reader follows from the field to its label, and
     // the field's name while apply has not run.
     form.PanelProgrammName->setBuddy(form.EditPaketName);
+    CaptionFit::fit(*form.PanelTitelInformation, form.PanelTitelInformation->text());
+    // Whatever is typed: its height decides.
+    CaptionFit::fit(*form.EditPaketName, QString());
 }
 
 void apply(TFormBefehlstafel &form, std::string_view language)
@@ -51,6 +56,7 @@ void apply(TFormBefehlstafel &form, std::string_view language)
                 // hears of the change.
                 if (line.property == Texts::Property::Caption) {
                     control->setText(text);
+                    CaptionFit::fit(*control, text);
                     if (line.labelled)
                         (form.*line.labelled)->setAccessibleName(text);
                 } else {

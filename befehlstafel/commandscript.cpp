@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,23 +79,58 @@ std::optional<std::string> readMarker(int fd, const char *path)
     return script ? marker(*script) : std::nullopt;
 }
 
+std::optional<std::string> ownTextLanguage(std::string_view script)
+{
+    const std::string head = text("");
+    const std::size_t codeAt = head.find('\n', head.find('\n') + 1);
+    if (!script.starts_with(std::string_view(head).substr(0, codeAt)))
+        return std::nullopt;
+    const std::size_t lineEnd = script.find('\n', codeAt);
+    if (lineEnd == std::string_view::npos || lineEnd - codeAt > 2)
+        return std::nullopt;
+    const std::string code(script.substr(codeAt, lineEnd - codeAt));
+    if (script != text(code) || marker(script) != code)
+        return std::nullopt;
+    return code;
+}
+
+std::optional<CheckedScript> openOwnScript(const char *path, bool rootOnly)
+{
+    CheckedScript script;
+    script.fd = Befta::openRegularForReading(path);
+    if (!script.fd.valid())
+        return std::nullopt;
+    struct stat status;
+    if (::fstat(script.fd.get(), &status) != 0 || status.st_nlink != 1
+        || (status.st_uid != 0 && (rootOnly || status.st_uid != ::geteuid()))
+        || (status.st_mode & 07777) != 0755)
+        return std::nullopt;
+    const std::optional<std::string> content = Befta::readScript(script.fd.get(), path);
+    std::optional<std::string> language = content ? ownTextLanguage(*content) : std::nullopt;
+    if (!language)
+        return std::nullopt;
+    script.device = status.st_dev;
+    script.inode = status.st_ino;
+    script.language = std::move(*language);
+    return script;
+}
+
+bool stillNames(const char *path, const CheckedScript &script)
+{
+    struct stat status;
+    return ::lstat(path, &status) == 0 && status.st_dev == script.device
+           && status.st_ino == script.inode;
+}
+
 std::optional<std::string> rootsScriptLanguage(const char *path)
 {
     if (!Befta::holdingFolderIsSafe(path))
         return std::nullopt;
-    const Befta::UniqueFd fd = Befta::openRegularForReading(path);
-    if (!fd.valid())
-        return std::nullopt;
-    // Checked on the descriptor that is read, so that no swap comes between.
-    struct stat status;
-    if (::fstat(fd.get(), &status) != 0 || status.st_uid != 0 || status.st_nlink != 1
-        || (status.st_mode & 07777) != 0755)
-        return std::nullopt;
-    const std::optional<std::string> content = Befta::readScript(fd.get(), path);
-    if (!content)
+    const std::optional<CheckedScript> script = openOwnScript(path, true);
+    if (!script)
         return std::nullopt;
     for (const char *language : {"de", "en", "nl"}) {
-        if (*content == text(language))
+        if (script->language == language)
             return language;
     }
     return std::nullopt;

@@ -3,9 +3,13 @@
 
 #pragma once
 
+#include "uniquefd.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <sys/types.h>
 
 // The command script /tmp/PiSi-Skript.sh: its text, the language marker in it,
 // and the rules that decide whether it is written again. No window here.
@@ -44,14 +48,40 @@ ReadResult readMarker(const char *path);
 // Throws Befta::Error naming PATH when a read fails; FD stays open.
 std::optional<std::string> readMarker(int fd, const char *path);
 
+// The code C when SCRIPT is exactly text(C) for a code that marker() reads
+// back as C: the program's own script for one language.
+std::optional<std::string> ownTextLanguage(std::string_view script);
+
+// The script file at a path as it was checked, held open: while the
+// descriptor is open, its inode cannot be given to another file.
+struct CheckedScript
+{
+    Befta::UniqueFd fd;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string language; // see ownTextLanguage
+};
+
+// Opens PATH without following a link and checks on that descriptor what a
+// terminal would run: a regular file with one link, owned by root or (unless
+// ROOTONLY) by the effective user, with the mode 0755 that the program gives
+// it (so executable and writable by nobody else), holding the program's own
+// text for one language. Nothing otherwise. Throws Befta::Error naming PATH
+// when a read fails.
+std::optional<CheckedScript> openOwnScript(const char *path, bool rootOnly);
+
+// True while PATH still names the file SCRIPT checked. In a sticky folder
+// only the file's owner (the user or root) can rename or remove the entry,
+// so a file that passed openOwnScript stays at the path until one of them
+// changes it.
+bool stillNames(const char *path, const CheckedScript &script);
+
 // The language of the script at PATH, when the program may run it as it is
 // although it cannot replace it: after a root run it is root's, and in the
 // sticky /tmp nobody else may remove it. Only a file that root alone can
-// have written counts: a regular file owned by root, with one link and the
-// mode 0755 that the program gives it, in a folder where nobody else can
-// rename over it, holding exactly the program's own script for "de", "en" or
-// "nl". Anything else gives nothing. Throws Befta::Error naming PATH when a
-// read fails.
+// have written counts: openOwnScript's file owned by root, in a folder where
+// nobody else can rename over it, for "de", "en" or "nl". Anything else
+// gives nothing. Throws Befta::Error naming PATH when a read fails.
 std::optional<std::string> rootsScriptLanguage(const char *path);
 
 // The language from the environment: the first two bytes of the first of

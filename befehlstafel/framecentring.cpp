@@ -7,9 +7,34 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace Befehlstafel::FrameCentring {
 
+QPoint insideArea(const QRect &frame, const QRect &area)
+{
+    // Once the far edge is inside, the near one is pushed in: where the frame
+    // is larger than the area, its near edge wins.
+    const auto along = [](int start, int length, int areaStart, int areaLength) {
+        return std::max(areaStart, std::min(start, areaStart + areaLength - length));
+    };
+    return {along(frame.x(), frame.width(), area.x(), area.width()),
+            along(frame.y(), frame.height(), area.y(), area.height())};
+}
+
 namespace {
+
+// The free area of the screen that WINDOW is (or will be) on.
+QRect freeArea(const QWidget &window)
+{
+    const QScreen *screen = window.screen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QPoint placed(const QRect &frame, const QRect &area)
+{
+    return area.isEmpty() ? frame.topLeft() : insideArea(frame, area);
+}
 
 // Over OWNER, or on the screen without one.
 void centre(QWidget &window, const QWidget *owner)
@@ -23,7 +48,7 @@ void centre(QWidget &window, const QWidget *owner)
         return;
     QRect frame(QPoint(), window.frameGeometry().size());
     frame.moveCenter(middle);
-    window.move(frame.topLeft());
+    window.move(placed(frame, freeArea(owner ? *owner : window)));
 }
 
 // The window manager frames an owned window as it framed its owner: so the
@@ -36,7 +61,7 @@ void centreOver(QWidget &window, const QWidget &owner)
     const QPoint clientOffset = owner.geometry().topLeft() - ownerFrame.topLeft();
     QRect frame(QPoint(), window.size() + ownerFrame.size() - owner.size());
     frame.moveCenter(ownerFrame.center());
-    window.move(frame.topLeft() + clientOffset);
+    window.move(placed(frame, freeArea(owner)) + clientOffset);
 }
 
 // Waits for the frame: the window manager's framing moves the window.

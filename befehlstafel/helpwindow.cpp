@@ -106,7 +106,8 @@ void TFormInfo::FormActivate(QObject *)
         }
     }
 
-    const QStringList text = Befehlstafel::Texts::help(HilfeSprache);
+    const QStringList text =
+        Befehlstafel::Texts::help(m_unstored.empty() ? HilfeSprache : m_unstored);
     QTextDocument *const document = MemoHilfeLizenz->document();
     for (int i = 0; i < text.size(); ++i)
         replaceLine(document, i, text.at(i));

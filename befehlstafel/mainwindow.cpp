@@ -10,6 +10,7 @@
 #include "commands.h"
 #include "commandscript.h"
 #include "dialogs.h"
+#include "error.h"
 #include "errorreport.h"
 #include "framecentring.h"
 #include "helpwindow.h"
@@ -17,16 +18,20 @@
 #include "pictures.h"
 #include "privatefolder.h"
 #include "processlauncher.h"
+#include "programend.h"
 #include "qttranslation.h"
 #include "safefile.h"
 #include "texts/controls.h"
 #include "texts/messages.h"
+#include "widgets/commandbutton.h"
 #include "widgets/panel.h"
 #include "widgets/speedbutton.h"
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 
 using namespace Qt::Literals::StringLiterals;
@@ -37,6 +42,9 @@ namespace {
 
 using Handler = void (TFormBefehlstafel::*)(QObject *);
 
+// On a button: whether its last press came while a handler ran.
+constexpr char PressedBusy[] = "befta-pressed-busy";
+
 void showCannotCreate()
 {
     Befta::dialogs().showMessage(QString::fromUtf16(Befehlstafel::Texts::CannotCreateScript));
@@ -44,7 +52,7 @@ void showCannotCreate()
 
 QPushButton *bitBtn(QWidget *parent, const char *name, QRect geometry)
 {
-    auto *button = new QPushButton(parent);
+    auto *button = new Befehlstafel::CommandButton(parent);
     button->setObjectName(QLatin1StringView(name));
     button->setGeometry(geometry);
     button->setAutoDefault(false);
@@ -199,11 +207,23 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
         {BitBtnLI, &TFormBefehlstafel::BitBtnLIClick},
         {BitBtnCHECK, &TFormBefehlstafel::BitBtnCHECKClick},
     };
+    // One handler at a time. A screen reader's press skips Qt's modality
+    // and the input filter of the wait: it presses the button at once and
+    // clicks it 100 ms later, when a prompt or the terminal may have ended.
+    // So a click counts only when no handler runs and its press came while
+    // no prompt and no terminal was open.
     for (const auto &[button, handler] : wiring) {
+        connect(button, &QAbstractButton::pressed, this, [button = button] {
+            button->setProperty(PressedBusy, QApplication::activeModalWidget() != nullptr
+                                                 || Befehlstafel::BlockedInput::waiting());
+        });
         connect(button, &QAbstractButton::clicked, this,
                 [this, button = button, handler = handler] {
-                    if (Befehlstafel::BlockedInput::waiting())
+                    const bool pressedBusy = button->property(PressedBusy).toBool();
+                    button->setProperty(PressedBusy, false);
+                    if (m_handlerRunning || pressedBusy)
                         return;
+                    const QScopedValueRollback running(m_handlerRunning, true);
                     Befta::runHandler([&] { (this->*handler)(button); });
                 });
     }
@@ -241,15 +261,17 @@ void TFormBefehlstafel::SkriptSchreiben(QObject *)
         // goes on reading its own copy.
         const std::string language =
             state.Sprache == "ge" ? languageFromEnvironment() : state.Sprache;
-        if (!Befta::replaceFile(Path, text(language))) {
+        if (!writeScript(language)) {
             if (const auto stored = rootsScriptLanguage(Path)) {
                 useRootsScript(*stored);
                 return;
             }
             showCannotCreate();
-            Befta::dialogs().endProgram();
+            Befta::endProgram();
         }
         state.Sprache = language;
+        if (FormInfo)
+            FormInfo->followUnstored({});
 
         Befta::ProcessLauncher permissions;
         permissions.setCommandLine(Befehlstafel::Commands::permissionCommand(Path));
@@ -258,25 +280,54 @@ void TFormBefehlstafel::SkriptSchreiben(QObject *)
     state.SpracheAlt = state.Sprache;
 }
 
+bool TFormBefehlstafel::writeScript(const std::string &language) const
+{
+    // At start a failed write leaves whatever stood at the path; going on
+    // from the error report would run that, so it counts as not created.
+    const bool starting = state.SpracheAlt == "ge" || state.SpracheAlt == "..";
+    try {
+        return Befta::replaceFile(Befehlstafel::Befehlsskript::Path,
+                                  Befehlstafel::Befehlsskript::text(language));
+    } catch (const Befta::Error &) {
+        if (!starting)
+            throw;
+        return false;
+    }
+}
+
+void TFormBefehlstafel::startOver()
+{
+    Befta::dialogs().showMessage(
+        Befehlstafel::Texts::message(Befehlstafel::Texts::Message::ScriptChanged, state.Sprache)
+            .arg(QLatin1StringView(Befehlstafel::Befehlsskript::Path)));
+    state.SpracheAlt = "..";
+    FormCreate(this);
+}
+
 void TFormBefehlstafel::useRootsScript(const std::string &stored)
 {
     // Root's script runs as it is. At start its language counts; a flag
     // switch to another one cannot be stored, which the user is told, and
-    // OK goes on in the new language.
+    // the window goes on in the new language. The help window cannot learn
+    // it from the script, so it is told too.
     const bool starting = state.SpracheAlt == "ge" || state.SpracheAlt == "..";
     if (starting || state.Sprache == "ge" || state.Sprache == stored) {
         state.Sprache = stored;
-    } else if (!Befta::dialogs().reportError(
-                   Befehlstafel::Texts::message(Befehlstafel::Texts::Message::RootsScript,
-                                                state.Sprache)
-                       .arg(QLatin1StringView(Befehlstafel::Befehlsskript::Path)))) {
-        Befta::dialogs().endProgram();
+    } else {
+        Befta::dialogs().showInformation(
+            Befehlstafel::Texts::message(Befehlstafel::Texts::Message::RootsScript, state.Sprache)
+                .arg(QLatin1StringView(Befehlstafel::Befehlsskript::Path)));
     }
+    if (FormInfo)
+        FormInfo->followUnstored(state.Sprache == stored ? std::string() : state.Sprache);
     state.SpracheAlt = state.Sprache;
 }
 
 void TFormBefehlstafel::applyCaptions()
 {
+    // The terminals started from here speak it too, where they have a text
+    // of their own (the konsole adapter's message box).
+    qputenv("BEFTA_LANGUAGE", QByteArray::fromStdString(state.Sprache));
     Befehlstafel::QtTranslation::use(state.Sprache);
     Befehlstafel::Captions::apply(*this, state.Sprache);
 }
@@ -320,6 +371,14 @@ void TFormBefehlstafel::SkriptAusfuehren()
         showCannotCreate();
         return;
     }
+    // What runs is checked, not only where it lies: a file put at the path
+    // after the start (a full /tmp, a removed root's script) is not ours.
+    const auto script =
+        Befehlstafel::Befehlsskript::openOwnScript(Befehlstafel::Befehlsskript::Path, false);
+    if (!script) {
+        startOver();
+        return;
+    }
     // The script's line "pisi $2 $3 $4" is unquoted: in an empty folder that
     // nobody else can write, "?" or "mc-*" matches no file and reaches pisi
     // as typed. The folder goes once the terminal has ended.
@@ -330,6 +389,11 @@ void TFormBefehlstafel::SkriptAusfuehren()
     konsole.setOptions(Befta::ProcessLauncher::WaitOnExit);
     konsole.setWorkingFolder(folder.fd());
     konsole.setWaiter(Befehlstafel::BlockedInput::waitFor);
+    // Only the owner, the user or root, can have changed the entry since.
+    if (!Befehlstafel::Befehlsskript::stillNames(Befehlstafel::Befehlsskript::Path, *script)) {
+        startOver();
+        return;
+    }
     konsole.execute();
 }
 

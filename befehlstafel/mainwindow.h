@@ -83,10 +83,19 @@ public:
     void BitBtnCHECKClick(QObject *sender);
 
 private:
+    // True while a button's handler runs, its prompts and terminal included.
+    bool m_handlerRunning = false;
+
     void SkriptSchreiben(QObject *sender);
     // In place of writing, when root's script cannot be replaced (see
     // Befehlstafel::Befehlsskript::rootsScriptLanguage); STORED is its language.
     void useRootsScript(const std::string &stored);
+    // Writes the command script in LANGUAGE; false when it cannot be put in
+    // place, and at start also when a write fails.
+    bool writeScript(const std::string &language) const;
+    // When what lies at the script's path is not the program's script:
+    // says so, runs nothing, and writes it anew as at start.
+    void startOver();
     void applyCaptions();
     QString PaketNameAbfragen();
     void SkriptAusfuehren();

@@ -10,9 +10,6 @@
 #include <QLabel>
 #include <QMessageBox>
 
-#include <cstdio>
-#include <unistd.h>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace Befta {
@@ -36,6 +33,12 @@ public:
     {
         runMessageBox(QMessageBox::NoIcon, QCoreApplication::applicationName(), text,
                       QMessageBox::Ok, QMessageBox::Ok);
+    }
+
+    void showInformation(const QString &text) override
+    {
+        runMessageBox(QMessageBox::Information, u"Information"_s, text, QMessageBox::Ok,
+                      QMessageBox::Ok);
     }
 
     bool askInformation(const QString &text) override
@@ -73,13 +76,6 @@ public:
         return runMessageBox(QMessageBox::Critical, QCoreApplication::applicationName(), text,
                              QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
                == QMessageBox::Ok;
-    }
-
-    [[noreturn]] void endProgram() override
-    {
-        // Qt's own threads are running: leave without static destructors.
-        std::fflush(nullptr);
-        ::_exit(0);
     }
 };
 

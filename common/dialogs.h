@@ -18,6 +18,10 @@ public:
     // A message box with the text and one OK button.
     virtual void showMessage(const QString &text) = 0;
 
+    // An information box titled "Information" with the text and one OK
+    // button: it only tells, and the program goes on.
+    virtual void showInformation(const QString &text) = 0;
+
     // An information dialog titled "Information" with Yes, No and Cancel,
     // Yes being the default. True only for Yes; Escape or closing is not Yes.
     virtual bool askInformation(const QString &text) = 0;
@@ -31,9 +35,6 @@ public:
     // The general error report: the error's text with OK and Cancel.
     // True for OK (go on), false for Cancel.
     virtual bool reportError(const QString &text) = 0;
-
-    // Ends the program at once with exit code 0.
-    [[noreturn]] virtual void endProgram() = 0;
 };
 
 // The dialogs in use; the Qt ones unless a test has put others in place.

@@ -4,6 +4,7 @@
 #include "errorreport.h"
 
 #include "dialogs.h"
+#include "programend.h"
 
 #include <QString>
 #include <exception>
@@ -24,7 +25,7 @@ void runHandler(const std::function<void()> &handler)
         text = u"Unknown error"_s;
     }
     if (!dialogs().reportError(text))
-        dialogs().endProgram();
+        endProgram();
 }
 
 } // namespace Befta

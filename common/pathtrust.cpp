@@ -3,6 +3,8 @@
 
 #include "pathtrust.h"
 
+#include "shellword.h"
+
 #include <cerrno>
 #include <deque>
 
@@ -103,13 +105,6 @@ std::optional<std::string> changeableEntry(std::string_view path, uid_t user)
     if (!path.starts_with('/'))
         return {};
     return walk(path, user).changeable;
-}
-
-bool isPlainShellWord(std::string_view text)
-{
-    constexpr std::string_view plain =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._+-";
-    return !text.empty() && text.find_first_not_of(plain) == std::string_view::npos;
 }
 
 bool holdingFolderIsSafe(const char *path)

@@ -29,10 +29,6 @@ inline bool othersCanChange(std::string_view path, uid_t user)
     return changeableEntry(path, user).has_value();
 }
 
-// True when a shell takes TEXT as one word, as it is: only letters, digits
-// and "/._+-", and not empty.
-bool isPlainShellWord(std::string_view text);
-
 // A fixed name in a shared folder is only safe when nobody else can rename
 // over it or change where the folder leads: true when the folder that holds
 // the absolute PATH exists, is a directory, nobody but root and the

@@ -3,7 +3,7 @@
 
 #include "privatebus.h"
 
-#include "randomname.h"
+#include "error.h"
 #include "uniquefd.h"
 
 #include <cerrno>
@@ -18,6 +18,7 @@
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,14 +49,14 @@ bool hasSessionBus()
 // A session bus for the owner alone (EXTERNAL: the same uid), without
 // service activation. The policy is that of dbus's own session.conf; without
 // its second rule no reply would be let through.
-std::string configuration(const std::string &name)
+std::string configuration(const std::string &socket)
 {
     return "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
            " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
            "<busconfig>\n"
            "  <type>session</type>\n"
-           "  <listen>unix:abstract="
-           + name
+           "  <listen>unix:path="
+           + socket
            + "</listen>\n"
              "  <auth>EXTERNAL</auth>\n"
              "  <policy context=\"default\">\n"
@@ -125,6 +126,14 @@ struct DaemonCall
 
 [[noreturn]] void runDaemon(const DaemonCall &call, pid_t parent, int config, int address)
 {
+    // As a fresh process would start: a signal blocked or ignored by the
+    // program would otherwise keep the daemon from ending at its stop or at
+    // the program's death.
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int signal = 1; signal < NSIG; ++signal)
+        ::signal(signal, SIG_DFL);
     // The bus ends with the program, however that ends.
     if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent)
         ::_exit(127);
@@ -141,6 +150,27 @@ struct DaemonCall
     ::_exit(127);
 }
 
+// True once PID has ended within MILLISECONDS and been reaped.
+bool reapedWithin(pid_t pid, int milliseconds)
+{
+    const UniqueFd pidfd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+    if (pidfd.valid()) {
+        pollfd ready{pidfd.get(), POLLIN, 0};
+        int polled = 0;
+        do
+            polled = ::poll(&ready, 1, milliseconds);
+        while (polled < 0 && errno == EINTR);
+        return polled > 0 && ::waitpid(pid, nullptr, 0) == pid;
+    }
+    // Without pidfds (before Linux 5.3) it is asked every 10 ms.
+    for (int waited = 0; waited < milliseconds; waited += 10) {
+        if (::waitpid(pid, nullptr, WNOHANG) == pid)
+            return true;
+        ::usleep(10000);
+    }
+    return false;
+}
+
 } // namespace
 
 PrivateBus::PrivateBus(const char *program)
@@ -155,10 +185,15 @@ PrivateBus::PrivateBus(const char *program)
     const auto failed = [program](const char *what) {
         std::fprintf(stderr, "%s: no private D-Bus session: %s\n", program, what);
     };
-    const std::string name = randomName("befta-bus-", 16);
+    try {
+        m_folder = std::make_unique<PrivateFolder>("/tmp", "befehlstafel-bus");
+    } catch (const Error &error) {
+        failed(error.what());
+        return;
+    }
     const UniqueFd config(::memfd_create("befta-bus.conf", MFD_CLOEXEC));
     int pipeFds[2];
-    if (name.empty() || !config.valid() || !writeAll(config.get(), configuration(name))
+    if (!config.valid() || !writeAll(config.get(), configuration(m_folder->path() + "/bus"))
         || ::pipe2(pipeFds, O_CLOEXEC) != 0) {
         failed(std::strerror(errno));
         return;
@@ -192,11 +227,19 @@ PrivateBus::~PrivateBus() { stop(); }
 
 void PrivateBus::stop()
 {
-    if (m_pid < 0)
-        return;
-    ::kill(m_pid, SIGTERM);
-    while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {}
-    m_pid = -1;
+    if (m_pid >= 0) {
+        ::kill(m_pid, SIGTERM);
+        if (!reapedWithin(m_pid, StopMilliseconds)) {
+            ::kill(m_pid, SIGKILL);
+            while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {}
+        }
+        m_pid = -1;
+    }
+    if (m_folder) {
+        // A daemon that was killed leaves its socket behind.
+        ::unlinkat(m_folder->fd(), "bus", 0);
+        m_folder.reset();
+    }
 }
 
 } // namespace Befta

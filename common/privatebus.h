@@ -3,6 +3,10 @@
 
 #pragma once
 
+#include "privatefolder.h"
+
+#include <memory>
+
 #include <sys/types.h>
 
 namespace Befta {
@@ -13,8 +17,11 @@ namespace Befta {
 // for the whole X session (dbus-launch and a dbus-daemon), which stays until
 // the user logs out and leaves its socket in /tmp. The private bus serves the
 // program and its children only and ends with the program, also when that is
-// killed. It activates no services, so nothing else is started through it;
-// it lies in the abstract socket space, so it leaves no file.
+// killed. It activates no services, so nothing else is started through it.
+// Its socket lies in a fresh folder of its own that only this user may
+// enter (PrivateFolder), not in the abstract socket space, which every user
+// can read and connect to: nobody else can connect, learn its guid, flood it
+// or take its name once it has ended. The folder goes with the bus.
 //
 // The simplest sound way: the terminals want a bus (konsole is a KDE
 // program), so none at all is no choice, and libdbus knows no address that
@@ -37,10 +44,16 @@ public:
     // The daemon's process id, or -1 when none was started.
     pid_t pid() const { return m_pid; }
 
+    // How long stop() lets the daemon end by itself after SIGTERM.
+    static constexpr int StopMilliseconds = 2000;
+
 private:
+    // Ends the daemon: SIGTERM, then SIGKILL when it has not ended within
+    // StopMilliseconds; reaps it and takes its socket and folder away.
     void stop();
 
     pid_t m_pid = -1;
+    std::unique_ptr<PrivateFolder> m_folder;
 };
 
 } // namespace Befta

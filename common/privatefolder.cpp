@@ -17,9 +17,9 @@ namespace Befta {
 
 namespace {
 
-std::string made(const std::string &parent)
+std::string made(const std::string &parent, const std::string &stem)
 {
-    std::string path = parent + "/befehlstafel-terminal.XXXXXX";
+    std::string path = parent + '/' + stem + ".XXXXXX";
     if (::mkdtemp(path.data()) == nullptr)
         throw Error("Cannot create a working folder in " + parent + ": " + std::strerror(errno));
     return path;
@@ -38,7 +38,9 @@ int opened(const std::string &path)
 
 } // namespace
 
-PrivateFolder::PrivateFolder(const std::string &parent) : m_path(made(parent)), m_fd(opened(m_path))
+PrivateFolder::PrivateFolder(const std::string &parent, const std::string &stem)
+    : m_path(made(parent, stem)),
+      m_fd(opened(m_path))
 {}
 
 PrivateFolder::~PrivateFolder()
@@ -51,8 +53,8 @@ PrivateFolder::~PrivateFolder()
         || byName.st_dev != byFd.st_dev || byName.st_ino != byFd.st_ino)
         return;
     if (::rmdir(m_path.c_str()) != 0)
-        std::fprintf(stderr, "Befehlstafel: the working folder %s is kept: %s\n", m_path.c_str(),
-                     std::strerror(errno));
+        std::fprintf(stderr, "%s: the private folder %s is kept: %s\n",
+                     program_invocation_short_name, m_path.c_str(), std::strerror(errno));
 }
 
 } // namespace Befta

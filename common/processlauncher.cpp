@@ -3,17 +3,15 @@
 
 #include "processlauncher.h"
 
+#include "childreaper.h"
 #include "commandwords.h"
 #include "error.h"
 
 #include <cerrno>
 #include <csignal>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <sched.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 extern char **environ;
@@ -22,10 +20,6 @@ namespace Befta {
 
 namespace {
 
-// Exit status of the intermediate process when it could not make the program's
-// process.
-constexpr int kInnerForkFailed = 71;
-
 // What posix_spawn reports when no process could be made (its stack or the
 // clone). Any other error comes from the child before or at its exec: the
 // program could not be run, which the caller is not told (the child ended
@@ -33,132 +27,47 @@ constexpr int kInnerForkFailed = 71;
 // clone and is reported as one.
 bool noProcessMade(int error) { return error == EAGAIN || error == ENOMEM || error == ENOSPC; }
 
-// posix_spawn with what every start hands over: nothing but the standard
-// descriptors, default dispositions for every signal and an empty signal
-// mask, as a freshly started process has, whatever this program has set.
-class Spawn
+// Starts PATH with ARGV as posix_spawn does, with what every start hands
+// over: nothing but the standard descriptors, default dispositions for every
+// signal and an empty signal mask, as a freshly started process has,
+// whatever this program has set. Returns 0 or posix_spawn's error.
+int spawn(const std::string &path, std::vector<char *> &argv, int workingFolder, pid_t &pid)
 {
-public:
-    Spawn(const std::string &path, std::vector<char *> &argv, int workingFolder)
-        : m_path(path),
-          m_argv(argv)
-    {
-        ::posix_spawn_file_actions_init(&m_actions);
-        // Before the descriptors are closed, the folder's among them.
-        if (workingFolder >= 0
-            && ::posix_spawn_file_actions_addfchdir_np(&m_actions, workingFolder) != 0)
-            m_setupError = ENOMEM;
-        ::posix_spawnattr_init(&m_attributes);
-        // Every bit, not sigfillset: that leaves out glibc's two internal
-        // signals, which its spawn child then leaves ignored in the program.
-        sigset_t everySignal;
-        std::memset(&everySignal, 0xff, sizeof everySignal);
-        sigset_t none;
-        ::sigemptyset(&none);
-        // These fail only for want of memory, and a start without its
-        // closefrom would hand over every descriptor.
-        if (m_setupError != 0 || ::posix_spawn_file_actions_addclosefrom_np(&m_actions, 3) != 0
-            || ::posix_spawnattr_setsigdefault(&m_attributes, &everySignal) != 0
-            || ::posix_spawnattr_setsigmask(&m_attributes, &none) != 0
-            || ::posix_spawnattr_setflags(&m_attributes,
-                                          POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK)
-                   != 0)
-            m_setupError = ENOMEM;
-    }
-    ~Spawn()
-    {
-        ::posix_spawnattr_destroy(&m_attributes);
-        ::posix_spawn_file_actions_destroy(&m_actions);
-    }
-    Spawn(const Spawn &) = delete;
-    Spawn &operator=(const Spawn &) = delete;
-
-    // Returns 0 or posix_spawn's error; everything it needs is ready here.
-    int start(pid_t &pid) const
-    {
-        if (m_setupError != 0)
-            return m_setupError;
-        return ::posix_spawn(&pid, m_path.c_str(), &m_actions, &m_attributes, m_argv.data(),
-                             environ);
-    }
-
-private:
-    const std::string &m_path;
-    std::vector<char *> &m_argv;
-    posix_spawn_file_actions_t m_actions;
-    posix_spawnattr_t m_attributes;
-    int m_setupError = 0;
-};
-
-int waitFor(pid_t pid)
-{
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return -1;
-    }
-    return status;
-}
-
-// The stack the intermediate process runs on while it shares this process's
-// memory.
-class ChildStack
-{
-public:
-    void *top()
-    {
-        char *end = m_memory.data() + m_memory.size();
-        return end - reinterpret_cast<std::uintptr_t>(end) % 16;
-    }
-
-private:
-    std::vector<char> m_memory = std::vector<char>(std::size_t{64} * 1024);
-};
-
-// The intermediate process shares this process's memory and has every signal
-// blocked, so it does no more than posix_spawn, which takes no lock and
-// calls no malloc, and ends once the program has exec'd or failed to.
-int intermediateChild(void *spawn)
-{
-    pid_t program = 0;
-    const int error = static_cast<const Spawn *>(spawn)->start(program);
-    ::_exit(noProcessMade(error) ? kInnerForkFailed : 0);
-}
-
-// Runs the intermediate process; this thread waits until it ends, with every
-// signal blocked. A fork would copy the page tables of a Qt program, and each
-// page written afterwards would fault to be copied: at start that cost more
-// than building the whole window.
-pid_t startIntermediate(Spawn &spawn, ChildStack &stack)
-{
-    sigset_t all;
-    sigset_t callerMask;
-    ::sigfillset(&all);
-    ::pthread_sigmask(SIG_SETMASK, &all, &callerMask);
-    const pid_t child =
-        ::clone(intermediateChild, stack.top(), CLONE_VM | CLONE_VFORK | SIGCHLD, &spawn);
-    ::pthread_sigmask(SIG_SETMASK, &callerMask, nullptr);
-    return child;
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawnattr_init(&attributes);
+    // Every bit, not sigfillset: that leaves out glibc's two internal
+    // signals, which its spawn child then leaves ignored in the program.
+    sigset_t everySignal;
+    std::memset(&everySignal, 0xff, sizeof everySignal);
+    sigset_t none;
+    ::sigemptyset(&none);
+    // The change of folder comes before the descriptors are closed, the
+    // folder's among them. These fail only for want of memory, and a start
+    // without its closefrom would hand over every descriptor.
+    int error = 0;
+    if ((workingFolder >= 0
+         && ::posix_spawn_file_actions_addfchdir_np(&actions, workingFolder) != 0)
+        || ::posix_spawn_file_actions_addclosefrom_np(&actions, 3) != 0
+        || ::posix_spawnattr_setsigdefault(&attributes, &everySignal) != 0
+        || ::posix_spawnattr_setsigmask(&attributes, &none) != 0
+        || ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK)
+               != 0)
+        error = ENOMEM;
+    else
+        error = ::posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
+    ::posix_spawnattr_destroy(&attributes);
+    ::posix_spawn_file_actions_destroy(&actions);
+    return error;
 }
 
 [[noreturn]] void failedToFork() { throw Error("Failed to Fork process"); }
-
-// A child that shares this process's memory shares this thread's errno too,
-// and posix_spawn's child sets it; the caller gets its own value back.
-class KeepErrno
-{
-public:
-    ~KeepErrno() { errno = m_saved; }
-
-private:
-    int m_saved = errno;
-};
 
 } // namespace
 
 void ProcessLauncher::execute()
 {
-    const KeepErrno keepErrno;
     std::vector<std::string> words = splitCommandLine(m_commandLine);
     if (words.empty())
         throw Error("Executable not found: \"\"");
@@ -178,32 +87,19 @@ void ProcessLauncher::execute()
     for (std::string &word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
-    Spawn spawn(*path, argv, m_workingFolder);
-
-    if (m_options & WaitOnExit) {
-        pid_t child = 0;
-        const int error = spawn.start(child);
-        if (error != 0) {
-            if (noProcessMade(error))
-                failedToFork();
-            return; // posix_spawn has reaped the child that could not exec
-        }
-        if (m_waiter)
-            m_waiter(child);
-        else
-            waitFor(child);
-        return;
+    pid_t child = 0;
+    const int error = spawn(*path, argv, m_workingFolder, child);
+    if (error != 0) {
+        if (noProcessMade(error))
+            failedToFork();
+        return; // posix_spawn has reaped the child that could not exec
     }
-
-    // Without waiting, the program runs as a grandchild: the intermediate
-    // process ends at once and is reaped here, so nothing is left to reap.
-    ChildStack stack;
-    const pid_t intermediate = startIntermediate(spawn, stack);
-    if (intermediate < 0)
-        failedToFork();
-    const int status = waitFor(intermediate);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kInnerForkFailed)
-        failedToFork();
+    if (!(m_options & WaitOnExit))
+        reapWhenEnded(child, nullptr);
+    else if (m_waiter)
+        m_waiter(child);
+    else
+        reap(child);
 }
 
 } // namespace Befta

@@ -12,14 +12,14 @@ namespace Befta {
 // findProgram). The child inherits environment, working directory and the
 // three standard descriptors, and no other descriptor. It starts as a fresh
 // process would: every signal at its default and none blocked, whatever the
-// caller has set. The caller's errno is left as it was.
+// caller has set.
 //
 // execute() throws Error "Executable not found: "WORD"" when the program is
 // found nowhere, and "Failed to Fork process" when no process can be made.
 // A program that is found but cannot be run ends the child with status 127.
 // With WaitOnExit, execute() returns once the child has ended; without it,
-// the child is started behind an intermediate process that is reaped at once,
-// so no zombie stays behind.
+// execute() returns at once and the event loop reaps the child once it has
+// ended (see reapWhenEnded), so no zombie stays behind.
 //
 // With a working folder (an open descriptor of a folder), the child starts in
 // that folder instead of the caller's; a relative program path still means

@@ -8,53 +8,15 @@
 
 namespace Befta::ProgramInfo {
 
-namespace {
-
-// The options of QGuiApplication and QApplication that take the next
-// argument as their value; Qt accepts them with one dash or two.
-constexpr std::string_view ValueOptions[] = {"platform",
-                                             "platformpluginpath",
-                                             "platformtheme",
-                                             "plugin",
-                                             "qwindowgeometry",
-                                             "qwindowicon",
-                                             "qwindowtitle",
-                                             "display",
-                                             "geometry",
-                                             "title",
-                                             "name",
-                                             "style",
-                                             "stylesheet",
-                                             "session"};
-
-bool takesValue(std::string_view argument)
-{
-    if (argument.starts_with("--"))
-        argument.remove_prefix(2);
-    else if (argument.starts_with('-'))
-        argument.remove_prefix(1);
-    else
-        return false;
-    for (const std::string_view option : ValueOptions) {
-        if (argument == option)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 Request request(int argc, const char *const *argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument(argv[i]);
-        if (argument == "--help")
-            return Request::Help;
-        if (argument == "--version")
-            return Request::Version;
-        if (takesValue(argument))
-            ++i;
-    }
+    if (argc != 2)
+        return Request::None;
+    const std::string_view argument(argv[1]);
+    if (argument == "--help")
+        return Request::Help;
+    if (argument == "--version")
+        return Request::Version;
     return Request::None;
 }
 

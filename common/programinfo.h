@@ -11,9 +11,9 @@ namespace Befta::ProgramInfo {
 // that they work without a display. Everything else stays for Qt to read.
 enum class Request { None, Help, Version };
 
-// The first --help or --version among ARGV's arguments; the value of one of
-// Qt's own options that take one (-platform NAME, -title TEXT ...) is never
-// read as a request.
+// --help or --version when it stands alone after the program's name in ARGV.
+// Beside other arguments it may be the value of one of Qt's options
+// (-title --help), so then everything is left for Qt.
 Request request(int argc, const char *const *argv);
 
 // Prints the answer to the request in ARGV on stdout: the program's name and

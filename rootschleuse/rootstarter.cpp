@@ -6,6 +6,7 @@
 #include "dialogs.h"
 #include "pathtrust.h"
 #include "processlauncher.h"
+#include "programend.h"
 #include "programfolder.h"
 #include "safefile.h"
 #include "startscript.h"
@@ -78,7 +79,7 @@ void TFormKDESU::FormCreate(QObject *)
 {
     const auto cannotCreate = [] {
         Befta::dialogs().showMessage(QString::fromUtf8(Rootschleuse::Texts::CannotCreate));
-        Befta::dialogs().endProgram();
+        Befta::endProgram();
     };
     const std::string folder = Befta::programFolder();
 
@@ -116,12 +117,12 @@ void TFormKDESU::FormCreate(QObject *)
         if (missing || untrusted) {
             Befta::dialogs().showMessage(
                 QString::fromStdString(Rootschleuse::Texts::kdesuMissing(folder, untrusted)));
-            Befta::dialogs().endProgram();
+            Befta::endProgram();
         }
         if (const auto frameworks = frameworksKdesu(KdesuCheckedPath)) {
             Befta::dialogs().showMessage(QString::fromStdString(
                 Rootschleuse::Texts::kdesuOfFrameworks(folder, *frameworks)));
-            Befta::dialogs().endProgram();
+            Befta::endProgram();
         }
     }
 
@@ -144,5 +145,5 @@ void TFormKDESU::FormCreate(QObject *)
             QString::fromStdString(Rootschleuse::Texts::chainFailed(WEXITSTATUS(g_scriptStatus))));
     }
 
-    Befta::dialogs().endProgram();
+    Befta::endProgram();
 }

@@ -3,8 +3,8 @@
 
 #include "startscript.h"
 
-#include "pathtrust.h"
 #include "safefile.h"
+#include "shellword.h"
 #include "startscripthead.h"
 
 #include <algorithm>
@@ -16,24 +16,11 @@
 
 namespace Rootschleuse::Startskript {
 
-std::string shellWord(std::string_view text)
-{
-    std::string word = "'";
-    for (const char character : text) {
-        if (character == '\'')
-            word += "'\\''";
-        else
-            word += character;
-    }
-    word += '\'';
-    return word;
-}
-
 std::string text(std::string_view folder)
 {
     std::string program(folder);
     program += "Befehlstafel";
-    return std::string(Head) + "exec " + shellWord(program) + "\nexit 0\n";
+    return std::string(Head) + "exec " + Befta::shellWord(program) + "\nexit 0\n";
 }
 
 namespace {
@@ -100,30 +87,15 @@ std::optional<std::string> namedProgram(int fd)
     const std::size_t end = head.find('\n', begin);
     if (end == std::string::npos)
         return {};
-    std::string_view rest = std::string_view(head).substr(begin, end - begin);
-    if (!rest.starts_with("exec ") || rest.size() == 5)
+    const std::string_view line = std::string_view(head).substr(begin, end - begin);
+    if (!line.starts_with("exec "))
         return {};
-    rest.remove_prefix(5);
-    std::string word;
-    while (!rest.empty()) {
-        if (rest.front() == '\'') {
-            const std::size_t close = rest.find('\'', 1);
-            if (close == std::string_view::npos)
-                return {};
-            word += rest.substr(1, close - 1);
-            rest.remove_prefix(close + 1);
-        } else if (rest.starts_with("\\'")) {
-            word += '\'';
-            rest.remove_prefix(2);
-        } else {
-            return {};
-        }
-    }
+    std::optional<std::string> word = Befta::unquotedShellWord(line.substr(5));
     // Only the eleven lines written for that program: a hand-edited or a
     // cut-short script might run something else.
     constexpr std::string_view program = "Befehlstafel";
-    if (!word.ends_with(program)
-        || head != text(std::string_view(word).substr(0, word.size() - program.size())))
+    if (!word || !word->ends_with(program)
+        || head != text(std::string_view(*word).substr(0, word->size() - program.size())))
         return {};
     return word;
 }

@@ -26,9 +26,6 @@ inline constexpr char CallCommand[] = "konsole --background-mode -e /tmp/./KDESU
 // Where line 4 of the script looks for kdesu, KDE 4's place for it.
 inline constexpr char KdesuPath[] = "/usr/lib/kde4/libexec/kdesu";
 
-// TEXT as one shell word: in single quotes, each ' written as '\''.
-std::string shellWord(std::string_view text);
-
 // The eleven lines; line 10 replaces the script with the Befehlstafel in
 // FOLDER (a folder with its trailing "/", or empty for a PATH look-up).
 std::string text(std::string_view folder);
@@ -46,7 +43,7 @@ std::string text(std::string_view folder);
 Befta::UniqueFd openExisting(const char *path);
 
 // The program that line 10 of the script open at FD names: the word after
-// "exec ", unquoted as shellWord writes it. Nothing unless the script, read
+// "exec ", unquoted as Befta::shellWord writes it. Nothing unless the script, read
 // from FD's offset, is exactly the eleven lines that text writes for that
 // program (in a folder, or alone for a PATH look-up): not for a line in
 // another form, a script cut short, an empty one or one longer than

@@ -4,7 +4,7 @@
 #include "texts.h"
 
 #include "kde4link.h"
-#include "pathtrust.h"
+#include "shellword.h"
 #include "startscript.h"
 
 #include <algorithm>
@@ -18,10 +18,7 @@ namespace {
 std::string linkCommands(std::string_view folder)
 {
     // The adapter's path as one shell word, quoted only when it needs it.
-    std::string adapter(folder);
-    adapter += "kdesu/kdesu";
-    if (!Befta::isPlainShellWord(adapter))
-        adapter = Startskript::shellWord(adapter);
+    const std::string adapter = Befta::readableShellWord(std::string(folder) + "kdesu/kdesu");
     std::string commands;
     for (std::string_view rest = Kde4Link::Commands; !rest.empty();) {
         const std::size_t next = std::min(rest.find('\n'), rest.size() - 1) + 1;

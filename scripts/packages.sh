@@ -13,6 +13,14 @@ source "${BASH_SOURCE[0]%/*}/../common/installhint.sh"
 # look for OpenGL), and libxcb, through which the prompts' titles are
 # emptied on X11.
 BEFTA_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev)
+# What the commands need when the program runs: the terminal their scripts
+# run in, sudo, which the scripts call for pisi, and Qt's translations, in
+# which the dialogs' buttons speak the window's language.
+BEFTA_RUN_PACKAGES=(konsole sudo qt6-translations-l10n)
+# A virtual X server for a machine without a display: xvfb-run needs xauth,
+# which xvfb only recommends.
+BEFTA_DISPLAY_PACKAGES=(xvfb xauth)
+
 # To run the tests: a virtual X server, a window manager, clicks and keys,
 # window and screen capture, private mount namespaces (unshare, setpriv) and
 # process tools, the DejaVu fonts that tests/fonts/dejavu.conf pins (the
@@ -99,11 +107,11 @@ befta_package_facts() {
     man-db) probe='command man' ;;
     groff-base) probe='command groff' ;;
     bsdextrautils) probe='command col' ;;
-    sudo) probe='command sudo' ;;
+    sudo) probe='command sudo' pisi=sudo ;;
     kwin-x11) probe='command kwin_x11' ;;
     # KDecoration 2 (Plasma 5 and early 6) and 3 (Plasma 6.3, Debian 13).
     kwin-style-breeze) probe='file /usr/lib/*/plugins/org.kde.kdecoration2*/breezedecoration.so /usr/lib/*/*/plugins/org.kde.kdecoration2*/breezedecoration.so /usr/lib/*/plugins/org.kde.kdecoration3/org.kde.breeze.so /usr/lib/*/*/plugins/org.kde.kdecoration3/org.kde.breeze.so' ;;
-    xauth) probe='command xauth' ;;
+    xauth) probe='command xauth' pisi=xauth ;;
     dbus-daemon) probe='command dbus-daemon' ;;
     dbus-bin) probe='command dbus-send' ;;
     dbus-x11) probe='command dbus-launch' ;;
@@ -234,6 +242,32 @@ befta_need_without_dpkg() {
         fi
     fi
     return 1
+}
+
+# befta_as_root COMMAND...: prints how this user runs COMMAND as root: as
+# it is for root, with sudo where sudo is there, else for a root shell.
+befta_as_root() {
+    if [[ $(id -u) == 0 ]]; then
+        echo "$*"
+    elif command -v sudo >/dev/null; then
+        echo "sudo $*"
+    else
+        echo "$*   (as root: su -)"
+    fi
+}
+
+# befta_leave_root SCRIPT [ARGS...]: started as root through sudo in a
+# tree that belongs to the user who called sudo, runs SCRIPT again as that
+# user, once what it needs is installed: root's build would leave files the
+# user cannot change or remove. Otherwise it returns.
+befta_leave_root() {
+    [[ $(id -u) == 0 && ${SUDO_UID:-0} != 0 && $(stat -c %u .) == "$SUDO_UID" ]] || return 0
+    local home
+    home=$(getent passwd "$SUDO_UID" | cut -d: -f6)
+    echo "${1##*/}: started through sudo in a tree of ${SUDO_USER:-uid $SUDO_UID}'s: going on as that user."
+    echo "(The tests that need root then skip; for them, run it as root in a clone of root's own.)"
+    HOME=${home:-/} USER=${SUDO_USER-} LOGNAME=${SUDO_USER-} exec setpriv --reuid="$SUDO_UID" \
+        --regid="${SUDO_GID:-$SUDO_UID}" --init-groups -- "$@"
 }
 
 # befta_need_packages PACKAGE...: installs the ones that are missing when

@@ -38,8 +38,14 @@ const char16_t *const Messages[][3] = {
      u"De taal kan niet in \"%1\" worden opgeslagen: het bestand is van root en alleen root "
      u"kan het vervangen (sudo rm %1). Tot het wordt gesloten, houdt het venster de nieuwe "
      u"taal."},
+    {u"\"%1\" ist nicht mehr das Skript dieses Programms, daher wird nichts ausgeführt. Es "
+     u"wird neu geschrieben; bitte den Befehl danach noch einmal wählen.",
+     u"\"%1\" is no longer this program's script, so nothing is run. It is written anew; "
+     u"please choose the command again afterwards.",
+     u"\"%1\" is niet langer het script van dit programma, dus wordt er niets uitgevoerd. Het "
+     u"wordt opnieuw geschreven; kies de opdracht daarna nog een keer."},
 };
-static_assert(std::size(Messages) == std::size_t(Message::RootsScript) + 1);
+static_assert(std::size(Messages) == std::size_t(Message::ScriptChanged) + 1);
 
 } // namespace
 

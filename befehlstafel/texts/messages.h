@@ -26,6 +26,9 @@ inline constexpr char16_t CannotCreateScript[] =
 enum class Message {
     // %1 the command script's path, which belongs to root.
     RootsScript,
+    // %1 the command script's path, where something other than the
+    // program's own script was found before a command.
+    ScriptChanged,
 };
 QString message(Message message, std::string_view language);
 

@@ -3,6 +3,7 @@
 
 #include "harness.h"
 #include "sh_words.h"
+#include "shellword.h"
 #include "startscript.h"
 #include "uniquefd.h"
 
@@ -72,7 +73,7 @@ std::optional<std::string> run(const char *program, const std::string &script)
 
 std::string check(std::string_view input)
 {
-    const std::string word = Rootschleuse::Startskript::shellWord(input);
+    const std::string word = Befta::shellWord(input);
     const auto alone = shWords(word);
     if (!alone || *alone != std::vector<std::string>{std::string(input)})
         return "shellWort(" + shown(input) + ") = " + shown(word) + " reads back as "

@@ -19,8 +19,11 @@ source_dir=$1 work=$2
 here=$(cd "${BASH_SOURCE[0]%/*}" && pwd)
 source "$here/../support/failures.sh"
 
-command -v debootstrap >/dev/null || { echo "skipped: debootstrap is missing (Debian package debootstrap)"; exit 77; }
 [[ $("$here/../private-tmp" --machine-uid) == 0 ]] || { echo "skipped: debootstrap and chroot need root"; exit 77; }
+# Debian puts it in /usr/sbin, which a normal user's PATH (and sudo's, on
+# some systems) leaves out.
+PATH=$PATH:/usr/sbin:/sbin
+command -v debootstrap >/dev/null || { echo "skipped: debootstrap is missing (Debian package debootstrap)"; exit 77; }
 git -C "$source_dir" rev-parse --verify -q HEAD >/dev/null \
     || { echo "skipped: the source is no git checkout, so scripts/dist cannot run"; exit 77; }
 # A private mount namespace, so that the chroot's /proc leaks to no one.

@@ -85,8 +85,9 @@ rounds 100
 rss_middle=$(rss)
 rounds 100
 duration=$((SECONDS - start))
-# Background permission steps are not the program's children; let them end.
-sleep 1
+# The background permission steps are reaped once they end; let them end
+# (a child still there then is a fault, said below).
+wait_until_fast 30 no_child || true
 fd_end=$(descriptors) rss_end=$(rss)
 
 echo "soak: $((switches - 20)) switches and $((command_runs - 20)) commands after a warm-up of 20 each, in ${duration} s"

@@ -33,6 +33,7 @@ private Q_SLOTS:
             QByteArray::fromStdString(Rootschleuse::Startskript::text(Befta::programFolder())),
             {"--background-mode -e /tmp/./KDESU-PiSi-Skript.sh",
              "--background-mode -e chmod 755 /tmp/KDESU-PiSi-Skript.sh"},
+            false,
             [this](QStringList &displayed) { return formCreate(displayed); }};
     }
     void init()

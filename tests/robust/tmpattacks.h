@@ -306,6 +306,9 @@ struct Program
     QString message;        // the message when the script cannot be created
     QByteArray content;     // the script it writes
     QByteArrayList konsole; // its konsole calls after writing, sorted
+    // A write that fails at start ends the program with the message, as
+    // one that cannot create the file does.
+    bool writeErrorEnds;
     // One FormCreate as at program start, its dialogs put into DISPLAYED;
     // returns an Outcome.
     std::function<int(QStringList &displayed)> formCreate;
@@ -413,11 +416,14 @@ inline void fullTmpData()
 }
 
 // A full or read-only /tmp: the message when the script cannot be created,
-// the error report when writing it fails, and nothing else written.
+// the error report (or the message, see writeErrorEnds) when writing it
+// fails, and nothing else written.
 inline void fullTmp(const Program &p)
 {
     QFETCH(int, kind);
     QFETCH(int, ending);
+    if (ending == ErrorReport && p.writeErrorEnds)
+        ending = Message;
     if (::geteuid() != 0)
         QSKIP("needs root to mount a tmpfs over /tmp");
     const SmallTmp small(static_cast<SmallTmp::Kind>(kind));

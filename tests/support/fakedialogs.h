@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dialogs.h"
+#include "programend.h"
 
 #include <QList>
 #include <QString>
@@ -11,15 +12,24 @@
 #include <optional>
 
 // Dialogs that answer from queues and record what was asked, so a test can
-// drive the handlers without a person. endProgram throws ProgramEnded.
+// drive the handlers without a person. Meanwhile the program's end
+// (Befta::endProgram) throws ProgramEnded.
 struct ProgramEnded
 {};
 
 class FakeDialogs : public Befta::Dialogs
 {
 public:
-    FakeDialogs() { Befta::setDialogs(this); }
-    ~FakeDialogs() override { Befta::setDialogs(nullptr); }
+    FakeDialogs()
+    {
+        Befta::setDialogs(this);
+        Befta::setProgramEnd([] { throw ProgramEnded{}; });
+    }
+    ~FakeDialogs() override
+    {
+        Befta::setDialogs(nullptr);
+        Befta::setProgramEnd(nullptr);
+    }
 
     // Answers, taken from the front; an empty optional stands for Cancel.
     QList<std::optional<QString>> inputAnswers;
@@ -30,6 +40,11 @@ public:
     QStringList shown;
 
     void showMessage(const QString &text) override { shown << QStringLiteral("message||") + text; }
+
+    void showInformation(const QString &text) override
+    {
+        shown << QStringLiteral("told|Information|") + text;
+    }
 
     bool askInformation(const QString &text) override
     {
@@ -49,6 +64,4 @@ public:
         shown << QStringLiteral("error||") + text;
         return errorAnswer;
     }
-
-    [[noreturn]] void endProgram() override { throw ProgramEnded{}; }
 };

@@ -14,11 +14,16 @@
 #include <sys/stat.h>
 
 // A recording stand-in for an outside program, put first on PATH. It is the
-// shell tests' own (tests/system/standins/record.sh, copied beside it, as
-// the build tree may lie where another user cannot enter): each call
-// appends one record to LOG/NAME.log in its folder, then runs BEHAVIOUR
-// (bash code). With Recording::ByBehaviour the behaviour itself calls
-// `record NAME ...` where it wants the record, and may add records of its own.
+// shell tests' own (tests/system/standins/record.sh, built into each test as
+// a resource, so that a test run as another user needs no read right on the
+// source tree): each call appends one record to LOG/NAME.log in its folder,
+// then runs BEHAVIOUR (bash code). With Recording::ByBehaviour the behaviour
+// itself calls `record NAME ...` where it wants the record, and may add
+// records of its own.
+//
+// A stand-in that cannot be set up ends the whole test at once, before PATH
+// changes: a QVERIFY would only leave the constructor, and the test would go
+// on to start the real program.
 class StandIn
 {
 public:
@@ -31,25 +36,30 @@ public:
           m_logs(folder + QStringLiteral("/log")),
           m_log(m_logs + u'/' + name + QStringLiteral(".log"))
     {
-        QDir().mkpath(m_logs);
+        require(QDir().mkpath(m_logs), "cannot make its folder", m_logs);
         clear();
         // Every user may write the records, as the programs may run as another.
-        QVERIFY(::chmod(m_logs.toLocal8Bit().constData(), 01777) == 0);
+        require(::chmod(m_logs.toLocal8Bit().constData(), 01777) == 0, "cannot open its log folder",
+                m_logs);
         const QString recorder = folder + QStringLiteral("/record.sh");
         if (!QFile::exists(recorder))
-            QVERIFY(QFile::copy(QStringLiteral(BEFTA_RECORD_SH), recorder));
+            require(QFile::copy(QStringLiteral(":/standins/record.sh"), recorder),
+                    "cannot write the recorder", recorder);
         QFile script(folder + u'/' + name);
-        QVERIFY(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        require(script.open(QIODevice::WriteOnly | QIODevice::Truncate), "cannot write",
+                script.fileName());
         script.write("#!/bin/bash\nBEFTA_LOG='" + m_logs.toUtf8() + "'\nsource '"
                      + recorder.toUtf8() + "'\n"
                      + (recording == Recording::First ? "record " + name.toUtf8() + " \"$@\"\n"
                                                       : QByteArray())
                      + behaviour + "\n");
+        require(script.flush(), "cannot write", script.fileName());
         script.close();
-        QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        require(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                       | QFileDevice::ExeOwner | QFileDevice::ExeGroup
                                       | QFileDevice::ExeOther | QFileDevice::ReadGroup
-                                      | QFileDevice::ReadOther));
+                                      | QFileDevice::ReadOther),
+                "cannot make executable", script.fileName());
         m_oldPath = qgetenv("PATH");
         qputenv("PATH", folder.toUtf8() + ':' + m_oldPath);
     }
@@ -85,6 +95,13 @@ public:
     const QString &folder() const { return m_folder; }
 
 private:
+    static void require(bool done, const char *what, const QString &path)
+    {
+        if (!done)
+            qFatal("stand-in set-up failed, so the test ends before any program runs: %s %s", what,
+                   qPrintable(path));
+    }
+
     QString m_folder;
     QString m_logs;
     QString m_log;

@@ -42,6 +42,10 @@ LANGUAGES = {
            'Moet het programma nu echt verwijderd?'),
 }
 # The only texts that German and English share; Dutch shares none.
+# Per language: the names of the prompt's Cancel and the question's No, the
+# buttons that run nothing (Qt's own translations).
+STOP_BUTTONS = {'de': ('Abbrechen', 'Nein'), 'en': ('Cancel', 'No'),
+                'nl': ('Annuleren', 'Nee')}
 SAME_IN_DE_AND_EN = {'Upgrade System', 'Upgrade System (pisi up)',
                      'Update Repositories (pisi ur)'}
 FLAG_TEXTS = {text for flag in FLAGS for text in flag[:2]}
@@ -124,21 +128,28 @@ def dialog(app):
         return None
 
 
-def answer(app, text, field_named):
-    """Checks the open dialog's text and buttons, then closes it with a
-    button that is not the default one: none of them runs a command here."""
+def answer(app, text, field_named, stop):
+    """Checks the open dialog's text and buttons, then closes it with the
+    button named STOP, which runs no command. The focus says nothing here: a
+    loaded session may not have reported it yet, and the default button
+    would run the command."""
     box = wait(f'no dialog with {text!r}', lambda: dialog(app))
     texts = [n.name for n in tree(box) if n.getRole() == pyatspi.ROLE_LABEL]
     if text not in texts:
         fail(f'the dialog shows {texts}, not {text!r}')
+    # The focus first, so that the default button is known to be focused.
+    field = wait('no focus in the dialog', lambda: focused(box))
     if field_named:
-        field = wait('no focus in the prompt', lambda: focused(box))
         if (field.getRole(), field.name) != (pyatspi.ROLE_TEXT, text):
             fail(f'the prompt focuses {field.getRoleName()} {field.name!r}')
     buttons = [n for n in tree(box) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
     if len(buttons) < 2 or not all(b.name for b in buttons):
         fail(f'the dialog buttons are {[b.name for b in buttons]}')
-    press(next(b for b in buttons if not has(b, pyatspi.STATE_FOCUSED)))
+    stops = [b for b in buttons if b.name == stop]
+    if len(stops) != 1:
+        fail(f'no single {stop!r} among the dialog buttons '
+             f'{[b.name for b in buttons]}')
+    press(stops[0])
     wait('the dialog stays open', lambda: not dialog(app))
 
 
@@ -179,10 +190,11 @@ def check(app, window, language, before, descriptions):
 
     field.queryEditableText().setTextContents('')
     press(named(window, search))
-    answer(app, prompt, True)
+    cancel, no = STOP_BUTTONS[language]
+    answer(app, prompt, True, cancel)
     field.queryEditableText().setTextContents('mc')
     press(named(window, remove))
-    answer(app, question, False)
+    answer(app, question, False, no)
     field.queryEditableText().setTextContents('')
     return texts
 

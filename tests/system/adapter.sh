@@ -162,18 +162,8 @@ install -m 644 "$a/../trustedtools.sh" "$t/laid-out/trustedtools.sh"
 # The adapter started through a link in another folder finds them too.
 mkdir -p "$t/elsewhere" && ln -s "$t/laid-out/terminal/konsole" "$t/elsewhere/konsole"
 hint="    sudo apt-get install konsole"
-message="Kein Terminalprogramm gefunden, daher kann der Befehl nicht laufen. \
-Installieren Sie konsole, xterm oder ein anderes Terminalprogramm (x-terminal-emulator), zum Beispiel:
-
-$hint
-
-No terminal emulator was found, so the command cannot run. \
+message="No terminal emulator was found, so the command cannot run. \
 Install konsole, xterm or another terminal emulator (x-terminal-emulator), for example:
-
-$hint
-
-Geen terminalemulator gevonden, dus de opdracht kan niet worden uitgevoerd. \
-Installeer konsole, xterm of een andere terminalemulator (x-terminal-emulator), bijvoorbeeld:
 
 $hint"
 for NOTICE_STATUS in 0 1; do
@@ -189,6 +179,25 @@ export NOTICE_STATUS=0
 check "none found, started through a link" "\$t/elsewhere \$t/alias" "--noclose" \
     "notice Befehlstafel '$message'" 127 child
 unset NOTICE_STATUS
+# In the window's language, else the locale's.
+declare -A texts=([english]=$message)
+texts[german]="Es wurde kein Terminalprogramm gefunden, daher kann der Befehl nicht laufen. \
+Bitte konsole, xterm oder ein anderes Terminalprogramm (x-terminal-emulator) installieren, zum Beispiel:
+
+$hint"
+texts[dutch]="Er is geen terminalemulator gevonden, dus de opdracht kan niet worden uitgevoerd. \
+Installeer konsole, xterm of een andere terminalemulator (x-terminal-emulator), bijvoorbeeld:
+
+$hint"
+for case in "de:nl_NL.UTF-8:german" "ge::german" "nl:de_DE.UTF-8:dutch" "en:de_DE.UTF-8:english" \
+    "fr::english" ":nl_NL.UTF-8:dutch" ":de_DE.UTF-8:german"; do
+    IFS=: read -r BEFTA_LANGUAGE LANG text <<<"$case"
+    export BEFTA_LANGUAGE LANG
+    check "none found, window '$BEFTA_LANGUAGE', locale '$LANG'" "\$t/laid-out/terminal \$t/alias" \
+        "--noclose" "notice Befehlstafel '${texts[$text]}'" 127 child
+done
+unset BEFTA_LANGUAGE
+export LANG=C.UTF-8
 
 # Every other call: usage on stderr, exit 2, nothing started.
 for args in "" "--help" "-e $s" "--noclose -x $s" "--noclose -e" "--noclose $s" \

@@ -162,13 +162,13 @@ befta_none_left() {
 
 befta_gone() { ! kill -0 "$1" 2>/dev/null; }
 
-# Starts Xvfb (1280x1024x24) on a free display, which it picks itself since
-# other tests run at the same time, and openbox on it; exports DISPLAY and
-# returns once both are up.
+# start_x [WIDTHxHEIGHT]: starts Xvfb (1280x1024, 24 bit) on a free display,
+# which it picks itself since other tests run at the same time, and openbox
+# on it; exports DISPLAY and returns once both are up.
 start_x() {
     local dir=/tmp/befta-x
     mkdir -p "$dir"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac \
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp -ac \
         3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
     BEFTA_PIDS+=($!)
     wait_until 30 test -s "$dir/display" || die "Xvfb did not start: $(<"$dir/xvfb.log")"

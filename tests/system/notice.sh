@@ -37,14 +37,15 @@ no_display() {
     if [[ $status != 1 || $(</tmp/out) != *'Could not find the Qt platform plugin "befta-none"'* ]]; then
         fail "$name with a missing plugin: status $status, output:" "$(</tmp/out)"
     fi
-    # --help and --version need no display; a Qt option's value is Qt's.
+    # --help and --version, alone, need no display; beside other arguments
+    # they may be a Qt option's value, and are Qt's.
     status=0
     env -u DISPLAY "$1" --version >/tmp/out 2>&1 || status=$?
     if [[ $status != 0 || $(</tmp/out) != "$name "[0-9]*.[0-9]*.[0-9]* ]]; then
         fail "$name --version: status $status, output: $(</tmp/out)"
     fi
     status=0
-    env -u DISPLAY "$1" -platform offscreen --help >/tmp/out 2>&1 || status=$?
+    env -u DISPLAY "$1" --help >/tmp/out 2>&1 || status=$?
     if [[ $status != 0 || $(head -n 1 /tmp/out) != "Usage: $name "* || $(</tmp/out) != *--version* ]]; then
         fail "$name --help: status $status, output: $(</tmp/out)"
     fi

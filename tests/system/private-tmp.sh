@@ -27,8 +27,17 @@ standins=$(mktemp -d "$PWD/private-tmp-test.XXXXXX") || exit 1
 trap 'rm -rf "$standins"' EXIT
 printf '#!/bin/sh\necho "unshare: unshare failed: Operation not permitted" >&2\nexit 1\n' >"$standins/unshare"
 chmod 755 "$standins/unshare"
-expect 77 '^skipped: no private /tmp can be made here: unshare: unshare failed: Operation not permitted$' \
+expect 77 '^skipped: no private /tmp can be made here: unshare: unshare failed: Operation not permitted \(.*chroot.*mount --bind DIR DIR' \
     env PATH="$standins:$PATH" "$private_tmp" sh -c 'echo ran'
+
+# Where no namespace can be had at all (a chroot), the rest cannot run: the
+# test says so, with private-tmp's reason and remedy.
+here=$("$private_tmp" true 2>&1)
+if [[ $? == 77 && $here == "skipped: no private /tmp can be made here:"* ]]; then
+    ((failures == 0)) || die "$failures private-tmp checks failed"
+    echo "$here"
+    exit 77
+fi
 
 if [[ $(id -u) == 0 ]]; then
     expect 3 '^inside$' "$private_tmp" sh -c 'echo inside; exit 3'
@@ -62,7 +71,7 @@ STANDIN
     # Where the user namespace is refused too, the reason tells what to do.
     printf '#!/bin/sh\necho "unshare: cannot change root filesystem propagation: Invalid argument" >&2\nexit 1\n' \
         >"$standins/unshare"
-    expect 77 'no private /tmp can be made here: .*propagation: Invalid argument \(the root folder is no mount point: bind' \
+    expect 77 'no private /tmp can be made here: .*propagation: Invalid argument \(the root folder is no mount point, as in a chroot: bind' \
         env PATH="$standins:$PATH" "$private_tmp" sh -c 'echo ran'
 fi
 # A user run needs root; a normal user's would run as root of a user namespace.

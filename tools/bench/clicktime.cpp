@@ -2,20 +2,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // clicktime WINDOW X Y RUNS STAMPFILE
+// clicktime WINDOW X Y RUNS --map
 //
 // Clicks RUNS times with the left button at X,Y of the X window WINDOW, the
 // way a mouse does it (through the XTEST extension, so the X server delivers
 // real button events), and times each click from the moment the button
 // release is sent until the program's stand-in terminal (stampkonsole) has
-// written its start time to STAMPFILE. Prints one line per click,
+// written its start time to STAMPFILE; or, with --map, until the X server
+// maps the next new top-level window (a real terminal's, on a server without
+// a window manager), which is then asked to close. Prints one line per click,
 //
 //   click_ms=<milliseconds>
 //
 // and exits with status 1 after a message when a click starts nothing within
-// five seconds. Between clicks it waits until the program has had time to
+// ten seconds. Between clicks it waits until the program has had time to
 // take input again.
 
-#include "xcbreply.h"
+#include "topwindow.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -28,11 +31,14 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 using Befta::XcbReply;
+
+constexpr auto Timeout = std::chrono::seconds(10);
 
 [[noreturn]] void fail(const char *message)
 {
@@ -67,7 +73,7 @@ void fakeInput(xcb_connection_t *connection, uint8_t type, uint8_t detail, xcb_w
 int main(int argc, char *argv[])
 {
     if (argc != 6) {
-        std::fprintf(stderr, "usage: clicktime WINDOW X Y RUNS STAMPFILE\n");
+        std::fprintf(stderr, "usage: clicktime WINDOW X Y RUNS STAMPFILE|--map\n");
         return 2;
     }
     const auto window = static_cast<xcb_window_t>(std::strtoul(argv[1], nullptr, 0));
@@ -75,6 +81,7 @@ int main(int argc, char *argv[])
     const auto y = static_cast<int16_t>(std::atoi(argv[3]));
     const int runs = std::atoi(argv[4]);
     const char *stampFile = argv[5];
+    const bool byMap = std::string_view(argv[5]) == "--map";
 
     int screenNumber = 0;
     xcb_connection_t *connection = xcb_connect(nullptr, &screenNumber);
@@ -83,10 +90,10 @@ int main(int argc, char *argv[])
     const xcb_query_extension_reply_t *xtest = xcb_get_extension_data(connection, &xcb_test_id);
     if (!xtest || !xtest->present)
         fail("the X server has no XTEST extension");
-    auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
-        xcb_screen_next(&screens);
-    const xcb_window_t root = screens.data->root;
+    const xcb_window_t root = Bench::rootWindow(connection, screenNumber);
+    if (byMap && !Bench::watchTopWindows(connection, root))
+        fail("cannot watch the root window");
+    Bench::TopWindows windows(connection, root);
 
     const XcbReply<xcb_translate_coordinates_reply_t> onRoot(xcb_translate_coordinates_reply(
         connection, xcb_translate_coordinates(connection, window, root, x, y), nullptr));
@@ -101,20 +108,32 @@ int main(int argc, char *argv[])
         xcb_flush(connection);
         usleep(30 * 1000);
 
-        const std::size_t before = stamps(stampFile).size();
+        const std::size_t before = byMap ? 0 : stamps(stampFile).size();
         fakeInput(connection, XCB_BUTTON_RELEASE, 1, XCB_NONE, 0, 0);
         const long long released = nowNs();
         xcb_flush(connection);
 
-        std::vector<long long> seen;
-        for (int wait = 0; (seen = stamps(stampFile)).size() == before; ++wait) {
-            if (wait > 5000)
-                fail("the click started nothing within 5 s");
-            usleep(1000);
+        long long started = 0;
+        if (byMap) {
+            const xcb_window_t terminal = windows.nextMapped(Bench::Clock::now() + Timeout);
+            started = nowNs();
+            if (!terminal)
+                fail("the click mapped no window within 10 s");
+            Bench::askToClose(connection, terminal);
+            if (!windows.destroyed(terminal, Bench::Clock::now() + Timeout))
+                fail("the terminal did not close within 10 s");
+        } else {
+            std::vector<long long> seen;
+            for (int wait = 0; (seen = stamps(stampFile)).size() == before; ++wait) {
+                if (wait > 10000)
+                    fail("the click started nothing within 10 s");
+                usleep(1000);
+            }
+            started = seen.back();
         }
-        std::printf("click_ms=%.3f\n", static_cast<double>(seen.back() - released) / 1e6);
+        std::printf("click_ms=%.3f\n", static_cast<double>(started - released) / 1e6);
         std::fflush(stdout);
-        // The stand-in ends at once; the program then returns from its wait.
+        // The terminal has ended; the program then returns from its wait.
         usleep(300 * 1000);
     }
     xcb_disconnect(connection);

@@ -10,5 +10,10 @@ extern "C" const char *__lsan_default_suppressions()
 {
     // Qt's Wayland plugin leaves libwayland-client's allocations when it
     // cannot connect, as for root through kdesu, which falls back to X11.
-    return "leak:libwayland-client.so\n";
+    // Qt 6.8's QGenericUnixServices, the platform services every X11
+    // program gets at start, keeps 344 bytes that nothing frees at the exit;
+    // Qt's own, made once. The pattern names Qt's class, which no code of
+    // ours runs inside, so that no leak of ours can hide behind it.
+    return "leak:libwayland-client.so\n"
+           "leak:QGenericUnixServices\n";
 }

@@ -4,19 +4,25 @@
 // The wait for a terminal: the event loop runs on (timers fire, widgets
 // repaint), input given meanwhile is dropped and never delivered afterwards,
 // a close request is carried out once the wait is over, and the child is
-// reaped.
+// reaped; the cursor shows the wait.
 #include "blockedinput.h"
 #include "seccomp.h"
+#include "terminalfront.h"
 #include "uniquefd.h"
 
+#include <QEventLoop>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <optional>
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -73,23 +79,23 @@ protected:
     }
 };
 
-// A kernel before Linux 5.3, or a container that refuses the call: no
-// pidfds, for this thread and from now on.
-bool refusePidfds()
+// Counts the quit events that reach the application, and drops them.
+class QuitCounter : public QObject
 {
-    if (Seccomp::AuditArch == 0)
-        return false;
-    sock_filter code[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, Seccomp::AuditArch, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_pidfd_open, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    return Seccomp::install(code);
-}
+public:
+    QuitCounter() { qApp->installEventFilter(this); }
+    ~QuitCounter() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        if (receiver != qApp || event->type() != QEvent::Quit)
+            return false;
+        ++count;
+        return true;
+    }
+};
 
 } // namespace
 
@@ -150,6 +156,37 @@ private Q_SLOTS:
         QCOMPARE(clicks, 1);
     }
 
+    // Each kind on its own: a press without its release, a key typed into
+    // a field, and input-method text.
+    void pressesKeysAndInputMethodDropped()
+    {
+        QLineEdit field;
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        int presses = 0;
+        connect(button, &QPushButton::pressed, this, [&presses] { ++presses; });
+        const auto typeInto = [&field] {
+            QTest::keyClick(&field, Qt::Key_A);
+            QInputMethodEvent text;
+            text.setCommitString(QStringLiteral("x"));
+            QCoreApplication::sendEvent(&field, &text);
+        };
+        Child child;
+        waitWhile(child, [&] {
+            QTest::mousePress(button, Qt::LeftButton);
+            typeInto();
+        });
+        QCoreApplication::processEvents();
+        QCOMPARE(presses, 0);
+        QCOMPARE(field.text(), QString());
+        // Without a wait all of it arrives.
+        QTest::mousePress(button, Qt::LeftButton);
+        QTest::mouseRelease(button, Qt::LeftButton);
+        typeInto();
+        QCOMPARE(presses, 1);
+        QCOMPARE(field.text(), QStringLiteral("ax"));
+    }
+
     void repaintsWhileWaiting()
     {
         Child child;
@@ -164,9 +201,36 @@ private Q_SLOTS:
     void closeRequestCarriedOutAfterTheWait()
     {
         Child child;
-        waitWhile(child, [this] { button->windowHandle()->close(); });
+        bool accepted = true;
+        waitWhile(child, [&] { accepted = button->windowHandle()->close(); });
+        QVERIFY2(!accepted, "the close request counted as carried out");
         QVERIFY2(button->isVisible(), "closed while the terminal was open");
         QTRY_VERIFY(!button->isVisible());
+    }
+
+    // The busy cursor while the terminal runs, the arrow again after it.
+    void cursorShowsTheWait()
+    {
+        Child child;
+        std::optional<Qt::CursorShape> during;
+        waitWhile(child, [&] {
+            if (const QCursor *cursor = QGuiApplication::overrideCursor())
+                during = cursor->shape();
+        });
+        QCOMPARE(during, std::optional(Qt::WaitCursor));
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    // The terminal's window may belong to a process below the one started.
+    void terminalsFamily()
+    {
+        Child child;
+        const std::vector<pid_t> ours = Befehlstafel::TerminalFront::family(::getpid());
+        QCOMPARE(ours.front(), ::getpid());
+        QVERIFY(std::find(ours.begin(), ours.end(), child.pid) != ours.end());
+        QCOMPARE(Befehlstafel::TerminalFront::family(child.pid), std::vector<pid_t>{child.pid});
+        child.end();
+        Befehlstafel::BlockedInput::waitFor(child.pid);
     }
 
     void childEndedBeforeTheWait()
@@ -181,10 +245,55 @@ private Q_SLOTS:
         QVERIFY(child.reaped());
     }
 
+    // Told to quit during the wait, the application goes on answering
+    // until the terminal has ended (the child ends only from a later
+    // timer), then quits. Near the end: after QCoreApplication::exit() no
+    // QEventLoop runs again in this process.
+    void quitCarriedOutAfterTheWait_data()
+    {
+        QTest::addColumn<bool>("byEvent");
+        QTest::newRow("quit event") << true;
+        QTest::newRow("QCoreApplication::exit") << false;
+    }
+    void quitCarriedOutAfterTheWait()
+    {
+        QFETCH(bool, byEvent);
+        Child child;
+        // Installed first, so it sees only what the wait lets through; it
+        // keeps the quit from ending this test.
+        QuitCounter quits;
+        QEventLoop program;
+        bool answered = false;
+        int quitsDuring = -1;
+        QTimer::singleShot(0, [&] {
+            QTimer::singleShot(20, [&] {
+                if (byEvent) {
+                    QEvent quit(QEvent::Quit);
+                    QCoreApplication::sendEvent(qApp, &quit);
+                } else {
+                    QCoreApplication::exit(0);
+                }
+                QTimer::singleShot(20, [&] {
+                    answered = true;
+                    child.end();
+                });
+            });
+            Befehlstafel::BlockedInput::waitFor(child.pid);
+            quitsDuring = quits.count;
+            if (byEvent)
+                QTimer::singleShot(0, &program, [&] { program.exit(quits.count); });
+        });
+        const int ended = program.exec();
+        QVERIFY2(answered, "the event loop stopped at the quit");
+        QCOMPARE(quitsDuring, 0);
+        QCOMPARE(ended, byEvent ? 1 : 0);
+        QVERIFY(child.reaped());
+    }
+
     // Last: the filter stays for the rest of the run.
     void withoutPidfdsTheSameWait()
     {
-        if (!refusePidfds())
+        if (!Seccomp::refusePidfds())
             QSKIP("cannot set a seccomp filter here");
         QCOMPARE(::syscall(SYS_pidfd_open, ::getpid(), 0), -1L);
         Child child;

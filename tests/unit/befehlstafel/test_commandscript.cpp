@@ -73,6 +73,9 @@ private Q_SLOTS:
     void decision();
     void rootsScript_data();
     void rootsScript();
+    void ownText_data();
+    void ownText();
+    void sameFile();
 };
 
 void TestCommandScript::scriptText_data()
@@ -392,6 +395,50 @@ void TestCommandScript::rootsScript()
 
     QCOMPARE(result(rootsScriptLanguage(path.c_str())), language);
     QCOMPARE(rootsScriptLanguage(path.c_str()).has_value(), !language.isEmpty());
+}
+
+// The program's own text for any code it may write back, and nothing else.
+void TestCommandScript::ownText_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QByteArray>("language");
+    QTest::newRow("German") << bytes(text("de")) << QByteArray("de");
+    QTest::newRow("hand-edited code") << bytes(text("n ")) << QByteArray("n ");
+    QTest::newRow("empty code") << bytes(text("")) << QByteArray("");
+    QTest::newRow("three bytes") << bytes(text("nlx")) << QByteArray();
+    QTest::newRow("a control byte") << bytes(text("n\t")) << QByteArray();
+    QTest::newRow("a command more") << bytes(text("de")) + "id\n" << QByteArray();
+    QTest::newRow("one byte less") << bytes(text("de")).chopped(1) << QByteArray();
+    QTest::newRow("CRLF") << bytes(text("de")).replace("\n", "\r\n") << QByteArray();
+}
+
+void TestCommandScript::ownText()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(QByteArray, language);
+    const std::optional<std::string> found = ownTextLanguage(view(script));
+    QCOMPARE(result(found), language);
+    QCOMPARE(found.has_value(), !language.isNull());
+}
+
+// The entry checked is the entry run: another file renamed over it, or the
+// entry removed, no longer counts.
+void TestCommandScript::sameFile()
+{
+    const char *const path = "/tmp/sf-script";
+    const char *const other = "/tmp/sf-other";
+    for (const char *name : {path, other}) {
+        ::unlink(name);
+        QVERIFY(Befta::replaceFile(name, text("de")));
+    }
+    const std::optional<CheckedScript> checked = openOwnScript(path, false);
+    QVERIFY(checked);
+    QCOMPARE(checked->language, "de");
+    QVERIFY(stillNames(path, *checked));
+    QCOMPARE(::rename(other, path), 0);
+    QVERIFY(!stillNames(path, *checked));
+    QCOMPARE(::unlink(path), 0);
+    QVERIFY(!stillNames(path, *checked));
 }
 
 QTEST_GUILESS_MAIN(TestCommandScript)

@@ -3,7 +3,8 @@
 
 // Every text of both windows stays readable under light and dark colour
 // schemes: the contrast between text and background, measured in the
-// rendered pixels as WCAG defines it, reaches 4.5:1.
+// rendered pixels as WCAG defines it, reaches 4.5:1; a button's focus shows
+// at 3:1.
 #include "colourschemes.h"
 #include "helpwindow.h"
 #include "mainwindow.h"
@@ -166,6 +167,39 @@ private Q_SLOTS:
         }
         qInfo("%s", qPrintable(all.join(u", "_s)));
         QVERIFY2(low.isEmpty(), qPrintable(u"below 4.5:1: "_s + low.join(u", "_s)));
+    }
+
+    // A focused button shows it all round: on each side, pixels that its
+    // focus changed reach 3:1 against what was there without it.
+    void focusRing_data() { texts_data(); }
+    void focusRing()
+    {
+        QFETCH(QPalette, palette);
+        QApplication::setPalette(palette);
+        TFormBefehlstafel form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QPushButton *const button = form.BitBtnLR;
+        form.EditPaketName->setFocus();
+        const QImage before = button->grab().toImage();
+        button->setFocus(Qt::TabFocusReason);
+        const QImage after = button->grab().toImage();
+        QCOMPARE(after.size(), before.size());
+
+        // The best contrast of a changed pixel in each half-side band.
+        const int w = after.width(), h = after.height();
+        const QRect sides[] = {
+            {0, 0, w, h / 3}, {0, h - h / 3, w, h / 3}, {0, 0, w / 6, h}, {w - w / 6, 0, w / 6, h}};
+        for (const QRect &side : sides) {
+            double best = 1.0;
+            for (int y = side.top(); y <= side.bottom(); ++y)
+                for (int x = side.left(); x <= side.right(); ++x)
+                    best = std::max(best, contrast(after.pixel(x, y), before.pixel(x, y)));
+            QVERIFY2(best >= 3.0,
+                     qPrintable(u"the focus shows at %1:1 only near (%2, %3)"_s.arg(best, 0, 'f', 1)
+                                    .arg(side.x())
+                                    .arg(side.y())));
+        }
     }
 };
 

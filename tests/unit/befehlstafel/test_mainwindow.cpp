@@ -3,13 +3,18 @@
 
 // The main window: its fixed layout, the tab cycle, and what each button
 // hands to the terminal, with the prompts answered, cancelled or left empty.
+#include "commandscript.h"
 #include "errorreport.h"
 #include "fakedialogs.h"
 #include "mainwindow.h"
+#include "safefile.h"
 #include "standin.h"
 #include "widgets/panel.h"
 #include "widgets/speedbutton.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QDialog>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -18,6 +23,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,6 +36,29 @@ QStringList scriptCall(const QStringList &arguments)
 {
     return QStringList{u"--noclose"_s, u"-e"_s, Script} + arguments;
 }
+
+// A screen reader's press: the button is pressed now and clicked 100 ms
+// later, past any modality.
+void accessiblePress(QAbstractButton *button)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(accessible && accessible->actionInterface());
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(button->isDown());
+}
+
+// Fake dialogs that run DURING once, inside the next prompt.
+struct PromptingDialogs : FakeDialogs
+{
+    std::function<void()> during;
+    std::optional<QString> inputQuery(const QString &title, const QString &prompt,
+                                      const QString &value) override
+    {
+        if (during)
+            std::exchange(during, {})();
+        return FakeDialogs::inputQuery(title, prompt, value);
+    }
+};
 
 } // namespace
 
@@ -57,6 +86,9 @@ private Q_SLOTS:
         form->state.Sprache = "de";
         form->state.SpracheAlt = "de";
         FormBefehlstafel = form;
+        // As the start leaves it: every command checks the script first.
+        QVERIFY(Befta::replaceFile(Befehlstafel::Befehlsskript::Path,
+                                   Befehlstafel::Befehlsskript::text("de")));
     }
     void cleanup()
     {
@@ -363,6 +395,50 @@ private Q_SLOTS:
         QTRY_COMPARE(konsole.calls().size(), 3);
     }
 
+    // The keys that press a focused command button; with a modifier, or
+    // held down, none.
+    void keysPress_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("pressed");
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << true;
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+        QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+    }
+    void keysPress()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, pressed);
+        StandIn konsole(u"konsole"_s);
+        konsole.clear();
+        FakeDialogs fake;
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        form->BitBtnLI->setFocus();
+        QTest::keyClick(form->BitBtnLI, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(konsole.calls(), pressed ? QList<QStringList>{scriptCall({u"0"_s, u"li"_s})}
+                                          : QList<QStringList>{});
+        QCOMPARE(fake.shown, QStringList());
+    }
+
+    // The terminals learn the window's language, for their own messages.
+    void terminalsLearnTheLanguage()
+    {
+        StandIn konsole(u"konsole"_s);
+        FakeDialogs fake;
+        form->SpeedButtonNiederlaendisch->click();
+        QCOMPARE(qgetenv("BEFTA_LANGUAGE"), "nl");
+        form->SpeedButtonEnglisch->click();
+        QCOMPARE(qgetenv("BEFTA_LANGUAGE"), "en");
+        form->SpeedButtonDeutsch->click();
+        QCOMPARE(qgetenv("BEFTA_LANGUAGE"), "de");
+        QTRY_COMPARE(konsole.calls().size(), 3);
+    }
+
     // The launch waits until the terminal has ended. A button pressed
     // meanwhile without any input event, as a screen reader's action does,
     // starts nothing, then or later.
@@ -379,15 +455,79 @@ private Q_SLOTS:
         QTimer::singleShot(100, form, [&] {
             form->BitBtnLU->click();
             form->SpeedButtonEnglisch->click();
+            accessiblePress(form->BitBtnUP);
             pressed = true;
         });
         form->BitBtnLI->click();
         QVERIFY(QFile::exists(u"/tmp/standins-waits/ended"_s));
         QVERIFY2(pressed, "the event loop did not run while waiting");
+        // The screen reader's click, during the wait or after it.
+        QTRY_VERIFY(!form->BitBtnUP->isDown());
         QCoreApplication::processEvents();
         QCOMPARE(konsole.calls(), (QList<QStringList>{scriptCall({u"0"_s, u"li"_s})}));
         QCOMPARE(form->state.Sprache, "de");
         QCOMPARE(form->BitBtnLI->text(), u"Installierte Pakete"_s);
+    }
+
+    // A screen reader's press just before the terminal ends: its click
+    // lands after the wait, and still starts nothing.
+    void pressAtTheEndOfTheWait()
+    {
+        StandIn konsole(u"konsole"_s, "until [[ -e /tmp/standins-late/go ]]; do sleep 0.01; done",
+                        u"/tmp/standins-late"_s);
+        konsole.clear();
+        QFile::remove(u"/tmp/standins-late/go"_s);
+        FakeDialogs fake;
+        QTimer::singleShot(50, form, [&] {
+            accessiblePress(form->BitBtnUP);
+            QVERIFY(QFile(u"/tmp/standins-late/go"_s).open(QIODevice::WriteOnly));
+            // Ended, not reaped: the wait ends at once.
+            siginfo_t info{};
+            ::waitid(P_ALL, 0, &info, WEXITED | WNOWAIT);
+        });
+        form->BitBtnLI->click();
+        QTRY_VERIFY(!form->BitBtnUP->isDown());
+        QCoreApplication::processEvents();
+        QCOMPARE(konsole.calls(), (QList<QStringList>{scriptCall({u"0"_s, u"li"_s})}));
+    }
+
+    // While a prompt is open, a screen reader's press on another button
+    // starts nothing: not while the prompt is open, nor when its click
+    // lands after the prompt has closed. The prompt's command runs as
+    // asked, and the other button's question is never shown.
+    void pressDuringPrompt_data()
+    {
+        QTest::addColumn<bool>("landsAfter");
+        QTest::newRow("click during the prompt") << false;
+        QTest::newRow("click after the prompt") << true;
+    }
+    void pressDuringPrompt()
+    {
+        QFETCH(bool, landsAfter);
+        StandIn konsole(u"konsole"_s);
+        konsole.clear();
+        PromptingDialogs fake;
+        fake.inputAnswers = {u"foo"_s};
+        fake.informationAnswers = {true};
+        fake.during = [&] {
+            QDialog prompt(form);
+            prompt.setModal(true);
+            prompt.show();
+            accessiblePress(form->BitBtnRM);
+            if (!landsAfter)
+                QTRY_VERIFY(!form->BitBtnRM->isDown());
+        };
+        form->EditPaketName->clear();
+        form->BitBtnSR->click();
+        QTRY_VERIFY(!form->BitBtnRM->isDown());
+        QCoreApplication::processEvents();
+        QCOMPARE(fake.shown,
+                 QStringList{u"input||Bei dieser Funktion muss ein PaketName eingegeben "
+                             "sein!\rPaketName:|"_s});
+        QCOMPARE(konsole.calls(), QList<QStringList>{scriptCall({u"0"_s, u"sr"_s, u"foo"_s})});
+        // Afterwards the button works again.
+        form->BitBtnRM->click();
+        QCOMPARE(fake.shown.size(), 2);
     }
 
     // /tmp may lose its sticky bit after the start: then another user could

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "dialogs.h"
-#include "uniquefd.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -11,12 +10,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
-
-#include <cstdio>
-#include <cstdlib>
-#include <sys/wait.h>
-#include <tuple>
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -96,7 +89,6 @@ private Q_SLOTS:
     void messageBoxes();
     void inputQuery_data();
     void inputQuery();
-    void endProgramFlushesAndSkipsExitHandlers();
 
 private:
     QWidget m_window;
@@ -123,6 +115,8 @@ void TestDialogs::messageBoxes_data()
     QTest::addColumn<bool>("result");
 
     QTest::newRow("message") << u"message"_s << u"ok"_s << true;
+    QTest::newRow("told: OK") << u"told"_s << u"ok"_s << true;
+    QTest::newRow("told: Escape") << u"told"_s << u"escape"_s << true;
     QTest::newRow("information: Yes") << u"information"_s << u"yes"_s << true;
     QTest::newRow("information: Enter") << u"information"_s << u"enter"_s << true;
     QTest::newRow("information: No") << u"information"_s << u"no"_s << false;
@@ -156,6 +150,10 @@ void TestDialogs::messageBoxes()
                   &m_window};
     if (kind == u"message"_s) {
         Befta::dialogs().showMessage(text);
+    } else if (kind == u"told"_s) {
+        Befta::dialogs().showInformation(text);
+        expected.title = u"Information"_s;
+        expected.icon = QMessageBox::Information;
     } else if (kind == u"information"_s) {
         answered = Befta::dialogs().askInformation(text);
         expected.title = u"Information"_s;
@@ -224,33 +222,6 @@ void TestDialogs::inputQuery()
     QCOMPARE(answer.has_value(), result.isValid());
     if (answer)
         QCOMPARE(*answer, result.toString());
-}
-
-void TestDialogs::endProgramFlushesAndSkipsExitHandlers()
-{
-    int pipeFds[2];
-    QCOMPARE(::pipe(pipeFds), 0);
-    Befta::UniqueFd readEnd(pipeFds[0]), writeEnd(pipeFds[1]);
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        ::dup2(writeEnd.get(), STDOUT_FILENO);
-        std::atexit([] { std::ignore = ::write(STDOUT_FILENO, "atexit", 6); });
-        std::printf("pending"); // stays in the buffer: stdout is a pipe
-        Befta::dialogs().endProgram();
-    }
-    writeEnd.close();
-    QByteArray output;
-    char buffer[64];
-    ssize_t n;
-    while ((n = ::read(readEnd.get(), buffer, sizeof buffer)) > 0)
-        output.append(buffer, n);
-    readEnd.close();
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 0);
-    QCOMPARE(output, QByteArray("pending"));
 }
 
 QTEST_MAIN(TestDialogs)

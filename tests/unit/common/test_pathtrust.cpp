@@ -150,13 +150,6 @@ private Q_SLOTS:
             QSKIP("only root can give entries to another user");
         QCOMPARE(Befta::holdingFolderIsSafe(path.constData()), safe);
     }
-
-    void plainShellWord()
-    {
-        QVERIFY(Befta::isPlainShellWord("/usr/lib/kde4/libexec/kdesu+x-1.2_3"));
-        for (const char *odd : {"", "a b", "a\tb", "a\nb", "a'b", "a\"b", "$x", "a;b", "a*", "~"})
-            QVERIFY2(!Befta::isPlainShellWord(odd), odd);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestPathTrust)

@@ -2,12 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "privatebus.h"
+#include "privilege.h"
 #include "uniquefd.h"
 
 #include <QProcess>
 #include <QtTest>
 
 #include <csignal>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -20,6 +24,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr char Runtime[] = "/tmp/pb-runtime";
+constexpr uid_t Nobody = 65534;
 
 // Whether PID has ended: it is gone, or a zombie, whom this process (a
 // subreaper) then reaps.
@@ -34,6 +39,60 @@ bool ended(pid_t pid)
         return false;
     ::waitpid(pid, nullptr, WNOHANG);
     return true;
+}
+
+// dbus-send's exit code for a call to the bus at ADDRESS, as UID (-1: as
+// this process); 0 when the bus answered.
+int send(const QByteArray &address, uid_t uid = uid_t(-1))
+{
+    const auto run = [&address] {
+        const QByteArray bus = "--bus=" + address;
+        ::execl("/usr/bin/dbus-send", "dbus-send", bus.constData(), "--print-reply",
+                "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                "org.freedesktop.DBus.ListNames", static_cast<char *>(nullptr));
+        return 127;
+    };
+    return Privilege::asUser(uid == uid_t(-1) ? ::geteuid() : uid, run, 126);
+}
+
+// The lines of /proc/net/unix that name a socket of the program's.
+// The signals in a /proc/PID/status mask line (SigBlk, SigIgn, ...) that
+// a program can change: the C library keeps two real-time signals for its
+// own use, and a build system may hand one on ignored.
+quint64 changeable(const QByteArray &status, const QByteArray &field)
+{
+    const qsizetype at = status.indexOf("\n" + field + ":\t");
+    if (at < 0)
+        return ~quint64(0);
+    const qsizetype begin = at + field.size() + 3;
+    const quint64 mask =
+        status.mid(begin, status.indexOf('\n', begin) - begin).toULongLong(nullptr, 16);
+    sigset_t all;
+    ::sigfillset(&all);
+    quint64 ours = 0;
+    for (int signal = 1; signal <= 64; ++signal)
+        if (::sigismember(&all, signal) == 1)
+            ours |= quint64(1) << (signal - 1);
+    return mask & ours;
+}
+
+QByteArrayList busSockets()
+{
+    QFile table(u"/proc/net/unix"_s);
+    if (!table.open(QIODevice::ReadOnly))
+        return {};
+    QByteArrayList found;
+    for (const QByteArray &line : table.readAll().split('\n'))
+        if (line.contains("befehlstafel-bus") || line.contains("befta-bus"))
+            found << line.mid(line.lastIndexOf(' ') + 1);
+    return found;
+}
+
+// The folder that holds the bus's socket, from its address.
+QByteArray folderOf(const QByteArray &address)
+{
+    const qsizetype begin = address.indexOf("unix:path=") + 10;
+    return address.mid(begin, address.indexOf("/bus,") - begin);
 }
 
 } // namespace
@@ -62,12 +121,21 @@ private Q_SLOTS:
     void startsAndEnds()
     {
         pid_t pid = -1;
+        QByteArray address;
         {
             const Befta::PrivateBus bus("test");
             pid = bus.pid();
             QVERIFY(pid > 0);
-            const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-            QVERIFY2(address.startsWith("unix:abstract=befta-bus-"), address.constData());
+            address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+            // A socket in a fresh folder that only this user may enter, no
+            // abstract name.
+            QVERIFY2(address.startsWith("unix:path=/tmp/befehlstafel-bus."), address.constData());
+            struct stat folder = {};
+            QCOMPARE(::lstat(folderOf(address).constData(), &folder), 0);
+            QVERIFY(S_ISDIR(folder.st_mode));
+            QCOMPARE(folder.st_mode & 07777, mode_t(0700));
+            QCOMPARE(folder.st_uid, ::geteuid());
+            QCOMPARE(busSockets(), QByteArrayList{folderOf(address) + "/bus"});
             QProcess send;
             send.start(u"dbus-send"_s,
                        {u"--session"_s, u"--print-reply"_s, u"--dest=org.freedesktop.DBus"_s,
@@ -84,6 +152,63 @@ private Q_SLOTS:
         errno = 0;
         QCOMPARE(::kill(pid, 0), -1);
         QCOMPARE(errno, ESRCH);
+        // Folder and socket go with it; the address reaches nothing.
+        QVERIFY(!QFileInfo::exists(QString::fromLatin1(folderOf(address))));
+        QCOMPARE(busSockets(), QByteArrayList());
+        QVERIFY(send(address) != 0);
+    }
+
+    // Another user can neither reach the socket nor, given a way to it,
+    // get past the bus's check of who connects.
+    void otherUsersKeptOut()
+    {
+        if (!Privilege::realRoot())
+            QSKIP("only root can act as another user");
+        const Befta::PrivateBus bus("test");
+        const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        QCOMPARE(send(address), 0);
+        QVERIFY(send(address, Nobody) != 0);
+        // A descriptor of the socket itself, past the folder: connect()
+        // through /proc/self/fd/N needs no search right on the folder.
+        const QByteArray socket = folderOf(address) + "/bus";
+        const Befta::UniqueFd path(::open(socket.constData(), O_PATH));
+        QVERIFY(path.valid());
+        const QByteArray direct = "unix:path=/proc/self/fd/" + QByteArray::number(path.get());
+        QCOMPARE(send(direct), 0);
+        QVERIFY(send(direct, Nobody) != 0);
+    }
+
+    // A program that runs with signals blocked or ignored hands neither on
+    // to the daemon, which could then not be stopped; a daemon that does
+    // not end on SIGTERM in time is killed.
+    void daemonStops()
+    {
+        sigset_t blocked, old;
+        ::sigemptyset(&blocked);
+        ::sigaddset(&blocked, SIGTERM);
+        QCOMPARE(::sigprocmask(SIG_BLOCK, &blocked, &old), 0);
+        const auto oldHup = std::signal(SIGHUP, SIG_IGN);
+        pid_t pid = -1;
+        QByteArray folder;
+        {
+            const Befta::PrivateBus bus("test");
+            ::sigprocmask(SIG_SETMASK, &old, nullptr);
+            std::signal(SIGHUP, oldHup);
+            pid = bus.pid();
+            QVERIFY(pid > 0);
+            folder = folderOf(qgetenv("DBUS_SESSION_BUS_ADDRESS"));
+            QFile status(u"/proc/%1/status"_s.arg(pid));
+            QVERIFY(status.open(QIODevice::ReadOnly));
+            const QByteArray lines = status.readAll();
+            QVERIFY2(changeable(lines, "SigBlk") == 0, lines.constData());
+            QVERIFY2(changeable(lines, "SigIgn") == 0, lines.constData());
+            // Stopped, it cannot act on SIGTERM; only SIGKILL ends it.
+            QCOMPARE(::kill(pid, SIGSTOP), 0);
+        }
+        errno = 0;
+        QCOMPARE(::kill(pid, 0), -1);
+        QCOMPARE(errno, ESRCH);
+        QVERIFY(!QFileInfo::exists(QString::fromLatin1(folder)));
     }
 
     // Killed, the program takes its bus with it.
@@ -109,6 +234,39 @@ private Q_SLOTS:
         QCOMPARE(::waitpid(program, &status, 0), program);
         QVERIFY(WIFSIGNALED(status));
         QTRY_VERIFY_WITH_TIMEOUT(ended(daemon), 10000);
+    }
+
+    // What is at $XDG_RUNTIME_DIR/bus counts as the session's bus only
+    // when it is a socket of the user's own; else the program's own starts.
+    void foreignRuntimeBus_data()
+    {
+        QTest::addColumn<bool>("socket");
+        QTest::newRow("another user's socket") << true;
+        QTest::newRow("a regular file") << false;
+    }
+    void foreignRuntimeBus()
+    {
+        QFETCH(bool, socket);
+        if (socket && !Privilege::realRoot())
+            QSKIP("only root can give a socket to another user");
+        const char *const path = "/tmp/pb-runtime/bus";
+        ::unlink(path);
+        Befta::UniqueFd listening(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (socket) {
+            sockaddr_un where{};
+            where.sun_family = AF_UNIX;
+            std::strcpy(where.sun_path, path);
+            QCOMPARE(::bind(listening.get(), reinterpret_cast<sockaddr *>(&where), sizeof where),
+                     0);
+            QCOMPARE(::chown(path, Nobody, Nobody), 0);
+        } else {
+            QVERIFY(QFile(QString::fromLatin1(path)).open(QIODevice::WriteOnly));
+        }
+        {
+            const Befta::PrivateBus bus("test");
+            QVERIFY(bus.pid() > 0);
+        }
+        ::unlink(path);
     }
 
     // A bus of the session's is used, named or at $XDG_RUNTIME_DIR/bus.

@@ -23,20 +23,18 @@ private Q_SLOTS:
         QTest::newRow("none") << QStringList() << Request::None;
         QTest::newRow("help") << QStringList{u"--help"_s} << Request::Help;
         QTest::newRow("version") << QStringList{u"--version"_s} << Request::Version;
-        QTest::newRow("first counts")
-            << QStringList{u"--version"_s, u"--help"_s} << Request::Version;
+        // Only alone: beside other arguments it may be a Qt option's value,
+        // and everything is Qt's.
+        QTest::newRow("two requests") << QStringList{u"--version"_s, u"--help"_s} << Request::None;
+        QTest::newRow("a Qt option's value")
+            << QStringList{u"-title"_s, u"--help"_s} << Request::None;
         QTest::newRow("after a Qt option")
-            << QStringList{u"-reverse"_s, u"-platform"_s, u"xcb"_s, u"--help"_s} << Request::Help;
-        // Qt's options that take a value, with one dash or two: the value
-        // is Qt's, whatever it reads.
-        QTest::newRow("title value") << QStringList{u"-title"_s, u"--help"_s} << Request::None;
-        QTest::newRow("two dashes")
-            << QStringList{u"--qwindowtitle"_s, u"--version"_s} << Request::None;
-        QTest::newRow("value given with =")
-            << QStringList{u"-style=fusion"_s, u"--version"_s} << Request::Version;
-        // Only the exact words count; anything else is left for Qt.
-        QTest::newRow("not exact")
-            << QStringList{u"-help"_s, u"--Help"_s, u"--versions"_s, u"-v"_s} << Request::None;
+            << QStringList{u"-platform"_s, u"xcb"_s, u"--version"_s} << Request::None;
+        QTest::newRow("before an argument") << QStringList{u"--help"_s, u"Text"_s} << Request::None;
+        // Only the exact words count.
+        for (const QString &other : {u"-help"_s, u"--Help"_s, u"--versions"_s, u"-v"_s, u""_s})
+            QTest::addRow("not exact: \"%s\"", qPrintable(other))
+                << QStringList{other} << Request::None;
     }
 
     void request()

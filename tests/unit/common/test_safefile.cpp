@@ -57,9 +57,8 @@ bool writeFile(const char *path, const QByteArray &content, mode_t mode)
 // Runs ACTION as UID; false when it fails or the uid cannot be taken.
 bool runAsUser(uid_t uid, const std::function<bool()> &action)
 {
-    return Privilege::asUser(
-               uid, [&action] { return action() ? 0 : 1; }, 1)
-           == 0;
+    const auto exitCode = [&action] { return action() ? 0 : 1; };
+    return Privilege::asUser(uid, exitCode, 1) == 0;
 }
 
 bool makeForeignFile()

@@ -137,8 +137,8 @@ Outcome formCreate(TFormKDESU &form)
 // prepare.
 Outcome formCreateAsNobody(TFormKDESU &form)
 {
-    const int outcome = Privilege::asUser(
-        65534, [&form] { return int(formCreate(form)); }, NoSwitch);
+    const auto run = [&form] { return int(formCreate(form)); };
+    const int outcome = Privilege::asUser(65534, run, NoSwitch);
     return outcome < 0 ? OtherOutcome : static_cast<Outcome>(outcome);
 }
 
