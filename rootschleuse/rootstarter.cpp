@@ -10,9 +10,15 @@
 #include "programfolder.h"
 #include "safefile.h"
 #include "startscript.h"
+#include "texts.h"
 
 #include <QScreen>
 
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,6 +28,36 @@ bool Vorhanden = true;
 const char *KdesuCheckedPath = Rootschleuse::Startskript::KdesuPath;
 
 TFormKDESU *FormKDESU = nullptr;
+
+namespace {
+
+// How the start script's run ended, as waitpid gives it.
+int g_scriptStatus = 0;
+
+void waitKeepingStatus(pid_t child)
+{
+    while (::waitpid(child, &g_scriptStatus, 0) < 0) {
+        if (errno != EINTR)
+            return;
+    }
+}
+
+// The kdesu of KDE Frameworks 5 or 6 that PATH leads to, where it leads to one
+// (its real path ends in kf5/kdesu or kf6/kdesu): KDE 4's old habit of a link
+// to kdesu itself, which cannot run the start script's call.
+std::optional<std::string> frameworksKdesu(const char *path)
+{
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(path, error);
+    if (error)
+        return {};
+    const std::string folder = real.parent_path().filename().string();
+    if (folder == "kf5" || folder == "kf6")
+        return real.string();
+    return {};
+}
+
+} // namespace
 
 TFormKDESU::TFormKDESU(QWidget *parent) : QWidget(parent)
 {
@@ -42,8 +78,7 @@ void TFormKDESU::showAtTop()
 void TFormKDESU::FormCreate(QObject *)
 {
     const auto cannotCreate = [] {
-        Befta::dialogs().showMessage(
-            u"KDESU-PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s);
+        Befta::dialogs().showMessage(QString::fromUtf8(Rootschleuse::Texts::CannotCreate));
         Befta::endProgram();
     };
     const std::string folder = Befta::programFolder();
@@ -80,8 +115,13 @@ void TFormKDESU::FormCreate(QObject *)
         const std::optional<std::string> untrusted =
             missing ? std::nullopt : Befta::changeableEntry(KdesuCheckedPath, 0);
         if (missing || untrusted) {
+            Befta::dialogs().showMessage(
+                QString::fromStdString(Rootschleuse::Texts::kdesuMissing(folder, untrusted)));
+            Befta::endProgram();
+        }
+        if (const auto frameworks = frameworksKdesu(KdesuCheckedPath)) {
             Befta::dialogs().showMessage(QString::fromStdString(
-                Rootschleuse::Startskript::kdesuMissingMessage(folder, untrusted)));
+                Rootschleuse::Texts::kdesuOfFrameworks(folder, *frameworks)));
             Befta::endProgram();
         }
     }
@@ -93,7 +133,17 @@ void TFormKDESU::FormCreate(QObject *)
     Befta::ProcessLauncher script;
     script.setCommandLine(Rootschleuse::Startskript::CallCommand);
     script.setOptions(Befta::ProcessLauncher::WaitOnExit);
+    script.setWaiter(waitKeepingStatus);
+    g_scriptStatus = 0;
     script.execute();
+    // 126 and 127 mean that a program on the way could not be run, and none
+    // of them said so; a cancelled password (kdesu's 1) and every message the
+    // adapters showed themselves end otherwise.
+    if (WIFEXITED(g_scriptStatus)
+        && (WEXITSTATUS(g_scriptStatus) == 126 || WEXITSTATUS(g_scriptStatus) == 127)) {
+        Befta::dialogs().showMessage(
+            QString::fromStdString(Rootschleuse::Texts::chainFailed(WEXITSTATUS(g_scriptStatus))));
+    }
 
     Befta::endProgram();
 }

@@ -27,7 +27,9 @@ public:
 
     // Writes the start script when needed, makes it executable, runs it in a
     // hidden terminal, waits for that terminal and ends the program. A normal
-    // user without a kdesu to run gets a message in place of the run.
+    // user without a kdesu to run, or whose KDE 4 kdesu path leads straight
+    // to KDE Frameworks' kdesu, gets a message in place of the run; a run
+    // that ends with 126 or 127 gets one after it.
     void FormCreate(QObject *sender);
 };
 

@@ -3,7 +3,6 @@
 
 #include "startscript.h"
 
-#include "kde4link.h"
 #include "safefile.h"
 #include "shellword.h"
 #include "startscripthead.h"
@@ -22,53 +21,6 @@ std::string text(std::string_view folder)
     std::string program(folder);
     program += "Befehlstafel";
     return std::string(Head) + "exec " + Befta::shellWord(program) + "\nexit 0\n";
-}
-
-std::string kdesuMissingMessage(std::string_view folder,
-                                const std::optional<std::string> &untrusted,
-                                Befta::InstallHint::System system)
-{
-    const std::string adapter = Befta::readableShellWord(std::string(folder) + "kdesu/kdesu");
-    const std::string kdesu = KdesuPath;
-    // The install note's commands, each indented and run through sudo.
-    std::string commands;
-    for (std::string_view rest = Kde4Link::Commands; !rest.empty();) {
-        const std::size_t next = std::min(rest.find('\n'), rest.size() - 1) + 1;
-        commands += "    sudo ";
-        commands += rest.substr(0, next);
-        rest.remove_prefix(next);
-    }
-    const std::string_view placeholder = Kde4Link::AdapterPlaceholder;
-    commands.replace(commands.find(placeholder), placeholder.size(), adapter);
-    const std::string install =
-        Befta::InstallHint::commands(system, "kde-cli-tools", "kde-cli-tools");
-    const std::string untrustedDe =
-        untrusted ? " Was dort liegt, wird nicht gestartet: nicht nur root kann " + *untrusted
-                        + " ändern."
-                  : "";
-    const std::string untrustedEn =
-        untrusted ? " What lies there is not started: someone other than root can change "
-                        + *untrusted + "."
-                  : "";
-    return "Unter " + kdesu
-           + " ist kein kdesu, das Rootschleuse starten kann, daher kann "
-             "Befehlstafel nicht mit root-Rechten starten."
-           + untrustedDe
-           + " Ein Administrator verweist dort auf den "
-             "kdesu-Adapter von Befehlstafel:\n\n"
-           + commands
-           + "\nDer Adapter braucht kdesu (Paket kde-cli-tools) oder pkexec (Paket pkexec); "
-             "kdesu kommt mit\n\n"
-           + install + "\nThere is no kdesu at " + kdesu
-           + " that Rootschleuse can start, so Befehlstafel "
-             "cannot start with root rights."
-           + untrustedEn
-           + " An administrator links Befehlstafel's kdesu adapter "
-             "there:\n\n"
-           + commands
-           + "\nThe adapter needs kdesu (package kde-cli-tools) or pkexec (package pkexec); "
-             "kdesu comes with\n\n"
-           + install.substr(0, install.size() - 1);
 }
 
 namespace {

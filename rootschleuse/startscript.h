@@ -3,7 +3,6 @@
 
 #pragma once
 
-#include "installhint.h"
 #include "uniquefd.h"
 
 #include <optional>
@@ -26,16 +25,6 @@ inline constexpr char CallCommand[] = "konsole --background-mode -e /tmp/./KDESU
 
 // Where line 4 of the script looks for kdesu, KDE 4's place for it.
 inline constexpr char KdesuPath[] = "/usr/lib/kde4/libexec/kdesu";
-
-// The message for a normal user who has nothing at KdesuPath that can be
-// run: what is missing and the commands that mend it, with the kdesu adapter
-// in FOLDER (the program folder, as Befta::programFolder gives it), and the
-// install command of kdesu on SYSTEM. With UNTRUSTED, what lies there is not
-// started since someone other than root could change that entry on its way,
-// and the message names it.
-std::string kdesuMissingMessage(std::string_view folder,
-                                const std::optional<std::string> &untrusted = {},
-                                Befta::InstallHint::System system = Befta::InstallHint::detect());
 
 // The eleven lines; line 10 replaces the script with the Befehlstafel in
 // FOLDER (a folder with its trailing "/", or empty for a PATH look-up).

@@ -33,20 +33,8 @@ git -C "$source_dir" rev-parse --verify -q HEAD >/dev/null \
 # shellcheck source=/dev/null
 release=$(. /etc/os-release && echo "${VERSION_CODENAME-}")
 [[ -n $release ]] || { echo "skipped: /etc/os-release names no Debian release"; exit 77; }
-# The first archive the machine's apt takes this release from, in the
-# one-line or in the deb822 format.
-mirror=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-    awk -v r="$release" '$1 == "deb" { for (i = 2; i < NF; i++) if ($i !~ /^\[|=|\]$/) break
-                                       if ($(i + 1) == r) { print $i; exit } }')
-if [[ -z $mirror ]]; then
-    mirror=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null |
-        awk -v r="$release" 'function check() { if (t && s && u) { print u; done = 1; exit } t = s = 0; u = "" }
-                             /^[[:space:]]*$/ { check(); next }
-                             $1 == "Types:" { for (i = 2; i <= NF; i++) if ($i == "deb") t = 1 }
-                             $1 == "URIs:" { u = $2 }
-                             $1 == "Suites:" { for (i = 2; i <= NF; i++) if ($i == r) s = 1 }
-                             END { if (!done) check() }')
-fi
+source "$here/mirror.sh"
+mirror=$(befta_debian_mirror "$release")
 [[ -n $mirror ]] || { echo "skipped: no apt source of this machine names $release"; exit 77; }
 
 export LC_ALL=C.UTF-8 PATH=/usr/sbin:/usr/bin:/sbin:/bin TMPDIR=$work/tmp

@@ -145,6 +145,19 @@ kdesu_case "the README's manual link" /usr/local/libexec/befehlstafel/kdesu/kdes
 kdesu_case "a link to kdesu itself" /usr/lib/x86_64-linux-gnu/libexec/kf6/kdesu kept kept
 kdesu_case "a dangling link" /nonexistent kept kept
 kdesu_case "the administrator's link after the install" later kept kept
+# prerm sets the administrator's link aside under a name of its own: where
+# that name is taken (a folder, say), it refuses, and both stay as they were.
+rm -rf /tmp/case /tmp/maintainer.log
+cp -a "$root" /tmp/case
+maintainer /tmp/case postinst configure
+rm "/tmp/case$link" && ln -s /usr/local/libexec/befehlstafel/kdesu/kdesu "/tmp/case$link"
+mkdir "/tmp/case$link.befehlstafel-kept"
+DPKG_ROOT=/tmp/case sh -e /tmp/control/prerm remove >>/tmp/maintainer.log 2>&1 \
+    && die "prerm went on with the set-aside name taken"
+[[ $(readlink "/tmp/case$link") == /usr/local/libexec/befehlstafel/kdesu/kdesu && -d /tmp/case$link.befehlstafel-kept ]] \
+    || die "prerm changed $link or the set-aside folder: $(ls -la "/tmp/case${link%/*}")"
+[[ -z $(ls -A "/tmp/case$link.befehlstafel-kept") ]] || die "prerm moved something into the set-aside folder"
+grep -q "befehlstafel-kept exists" /tmp/maintainer.log || die "prerm did not say why it refused"
 rm -rf /tmp/case
 
 # --- Start -----------------------------------------------------------------------
@@ -160,8 +173,8 @@ cat >/mnt/terminals/konsole <<STANDIN
 #!/bin/bash
 source "$STANDIN_DIR/record.sh"
 record konsole "\$@"
-[[ \${1-} == --separate && \${2-} == --noclose && \${3-} == --workdir && \${5-} == -e && \$# -ge 6 ]] || exit 0
-shift 5
+[[ \${1-} == --separate && \${2-} == --noclose && \${3-} == -p && \${5-} == --workdir && \${7-} == -e && \$# -ge 8 ]] || exit 0
+shift 7
 "\$@" </dev/null >>"\$BEFTA_LOG/terminal.out" 2>&1
 STANDIN
 chmod 755 /mnt/terminals/konsole
@@ -178,7 +191,7 @@ script_mode() { [[ $(stat -c %a /tmp/PiSi-Skript.sh 2>/dev/null) == 755 ]]; }
 wait_until 30 script_mode || die "/tmp/PiSi-Skript.sh did not become executable"
 click_control "$win" BitBtnLI
 wait_record pisi li
-expect_log konsole '--separate --noclose --workdir PRIVATE -e /tmp/./PiSi-Skript.sh 0 li'
+expect_log konsole "$(argv_line --separate --noclose -p 'LocalTabTitleFormat=Befehlstafel : %n' --workdir PRIVATE -e /tmp/./PiSi-Skript.sh 0 li)"
 close_window "$win"
 expect_ended "$app" Befehlstafel
 echo "packaging_deb: all checks passed"

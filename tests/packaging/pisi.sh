@@ -3,8 +3,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The source tarball and the PiSi recipe that scripts/dist writes beside it:
 # the recipe has pisi's form, names the tarball with its true checksum and
-# the project's version, its actions use pisi's cmake helpers as intended,
-# and its file list covers exactly what "cmake --install" installs.
+# the project's version, the home page and the packager that it was given
+# and never an example host, its actions use pisi's helpers as intended,
+# its file list covers exactly what they install, its translations speak
+# Turkish, German and Dutch, and its COMAR script links the kdesu adapter at
+# KDE 4's path only where that is free. Without a home page or a real email
+# scripts/dist writes no recipe and says so.
 #
 #   pisi.sh CMAKE BUILD_DIR SOURCE_DIR
 #
@@ -26,8 +30,19 @@ export LC_ALL=C.UTF-8 PATH=/usr/bin:/bin
 work=$(mktemp -d /tmp/befta-pisi.XXXXXX) || exit 1
 source "${BASH_SOURCE[0]%/*}/../support/failures.sh"
 
-"$source/scripts/dist" "$work/dist" >"$work/dist.log" 2>&1 \
-    || { cat "$work/dist.log"; die "scripts/dist"; }
+# Without a home page, and with an example email: the tarball, no recipe,
+# and what is missing said.
+GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1 "$source/scripts/dist" --email someone@example.org \
+    "$work/bare" >"$work/bare.log" 2>&1 || { cat "$work/bare.log"; die "scripts/dist without a home page"; }
+[[ ! -e $work/bare/pisi/pspec.xml ]] || fail "scripts/dist wrote a recipe without a home page"
+for part in "--homepage URL" "--email ADDRESS" "no PiSi recipe written"; do
+    grep -qF -- "$part" "$work/bare.log" || fail "scripts/dist does not say '$part':" "$(cat "$work/bare.log")"
+done
+ls "$work/bare"/befehlstafel-*.tar.gz >/dev/null 2>&1 || fail "scripts/dist made no tarball without a home page"
+
+homepage=https://befehlstafel.home.arpa packager="Paket & Co" email=packager@befehlstafel.home.arpa
+"$source/scripts/dist" --homepage "$homepage" --packager "$packager" --email "$email" "$work/dist" \
+    >"$work/dist.log" 2>&1 || { cat "$work/dist.log"; die "scripts/dist"; }
 version=$(sed -n 's/^project(Befehlstafel VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
 tarball=$work/dist/befehlstafel-$version.tar.gz
 recipe=$work/dist/pisi/pspec.xml
@@ -41,13 +56,26 @@ for f in CMakeLists.txt LICENSES/GPL-3.0-or-later.txt packaging/pisi/pspec.xml p
     grep -qxF "befehlstafel-$version/$f" <<<"$listing" || fail "the tarball lacks $f"
 done
 
-# pisi's form; the checked-in recipe differs from the written one only in
-# the checksum.
+# pisi's form, and its own schema where this machine has it (pisi's source
+# holds pisi-spec.rng; its licence keeps it out of this tree). The checked-in
+# recipe differs from the written one only in the placeholders.
 out=$(xmllint --noout --relaxng "$here/pspec-subset.rng" "$recipe" 2>&1) \
     || fail "the recipe does not have pisi's form:" "$out"
+[[ $(sed -n 2p "$recipe") == '<!DOCTYPE PISI SYSTEM "http://www.pisilinux.org/projeler/pisi/pisi-spec.dtd">' ]] \
+    || fail "the recipe's second line is no DOCTYPE PISI: $(sed -n 2p "$recipe")"
+spec=${BEFTA_PISI_SPEC_RNG:-}
+[[ -n $spec ]] || for spec in /usr/share/pisi/pisi-spec.rng /usr/lib/pisi/pisi-spec.rng ''; do [[ -f $spec ]] && break; done
+if [[ -n $spec && -f $spec ]]; then
+    out=$(xmllint --noout --relaxng "$spec" "$recipe" 2>&1) || fail "the recipe does not pass $spec:" "$out"
+else
+    echo "SKIP pisi's own schema: no pisi-spec.rng here (set BEFTA_PISI_SPEC_RNG to pisi's copy)"
+fi
 diff=$(diff <(sed 's/sha1sum="[0-9a-f]*"/sha1sum=@/' "$recipe") \
-            <(sed 's/sha1sum="@TARBALL_SHA1SUM@"/sha1sum=@/' "$source/packaging/pisi/pspec.xml"))
-[[ -z $diff ]] || fail "the written recipe differs from packaging/pisi/pspec.xml beyond the checksum:" "$diff"
+            <(sed -e 's/sha1sum="@TARBALL_SHA1SUM@"/sha1sum=@/' -e "s|@HOMEPAGE@|$homepage|" \
+                  -e "s|@ARCHIVE_URL@|$homepage/releases/befehlstafel-$version.tar.gz|" \
+                  -e "s|@PACKAGER_NAME@|Paket \&amp; Co|g" -e "s|@PACKAGER_EMAIL@|$email|g" \
+                  "$source/packaging/pisi/pspec.xml"))
+[[ -z $diff ]] || fail "the written recipe differs from packaging/pisi/pspec.xml beyond the placeholders:" "$diff"
 
 xpath() { xmllint --xpath "$1" "$recipe" 2>/dev/null; }
 sha1=$(sha1sum "$tarball") && sha1=${sha1%% *}
@@ -57,17 +85,47 @@ archive=$(xpath 'string(/PISI/Source/Archive)')
 [[ ${archive##*/} == "${tarball##*/}" ]] || fail "the Archive names '${archive##*/}', not ${tarball##*/}"
 for check in "/PISI/Source/Name:befehlstafel" "/PISI/Source/License:GPLv3+" "/PISI/Source/IsA:app:gui" \
              "/PISI/Package/Name:befehlstafel" "/PISI/History/Update[1]/@release:1" \
-             "/PISI/History/Update[1]/Version:$version"; do
+             "/PISI/History/Update[1]/Version:$version" "/PISI/Source/Homepage:$homepage" \
+             "/PISI/Source/Packager/Email:$email" "/PISI/History/Update[1]/Email:$email" \
+             "/PISI/History/Update[1]/Name:$packager"; do
     got=$(xpath "string(${check%%:*})")
     [[ $got == "${check#*:}" ]] || fail "${check%%:*} is '$got', not '${check#*:}'"
 done
 # Pisi Linux's names (its repository pisilinux/main): kdesu comes with
 # kde-cli-tools, Qt's own texts with qt6-translations, the Wayland platform
-# plugin with qt6-wayland; CMake needs libxcb's headers.
-for dep in bash sudo konsole kde-cli-tools qt6-translations qt6-wayland; do
+# plugin with qt6-wayland; the programs are linked with libgcc's, libxcb's
+# and Qt's libraries; CMake needs libxcb's headers. bash is in system.base,
+# which every system has and no recipe names.
+for dep in sudo konsole kde-cli-tools qt6-translations qt6-wayland libgcc libxcb qt6-base; do
     [[ $(xpath "count(/PISI/Package/RuntimeDependencies/Dependency[.='$dep'])") == 1 ]] \
         || fail "the package does not depend on $dep"
 done
+[[ $(xpath "count(/PISI/Package/RuntimeDependencies/Dependency[.='bash'])") == 0 ]] \
+    || fail "the package names bash, which system.base brings"
+# What the programs are linked with, each of it in a package named above.
+for program in "$build"/programs/Befehlstafel "$build"/programs/Rootschleuse; do
+    needed=$(objdump -p "$program" 2>/dev/null | sed -n 's/^ *NEEDED *//p')
+    while IFS= read -r library; do
+        case $library in
+        libQt6*) ;;
+        libxcb.so*) ;;
+        libstdc++.so* | libgcc_s.so*) ;;
+        libc.so* | libm.so* | ld-linux*) ;;
+        '') ;;
+        *) fail "${program##*/} needs $library, which no runtime dependency names" ;;
+        esac
+    done <<<"$needed"
+done
+# Summary and Description in Turkish, German and Dutch.
+translations=$work/dist/pisi/translations.xml
+for lang in tr de nl; do
+    for field in Summary Description; do
+        [[ $(xmllint --xpath "count(/PISI/Source/${field}[@xml:lang='$lang'])" "$translations" 2>/dev/null) == 1 ]] \
+            || fail "translations.xml has no $field in $lang"
+    done
+done
+[[ $(xmllint --xpath 'string(/PISI/Source/Name)' "$translations" 2>/dev/null) == befehlstafel ]] \
+    || fail "translations.xml names another package"
 for dep in cmake qt6-base-devel libxcb-devel; do
     [[ $(xpath "count(/PISI/Source/BuildDependencies/Dependency[.='$dep'])") == 1 ]] \
         || fail "the build does not depend on $dep"
@@ -75,11 +133,9 @@ done
 # A component of Pisi Linux's, else pisi shows "Component: unknown".
 [[ $(xpath 'string(/PISI/Source/PartOf)') == desktop.kde.admin ]] \
     || fail "the recipe is not PartOf desktop.kde.admin"
-# The project has no address of its own yet: a placeholder stands only where
-# pisi demands a value (the archive and the packager's email).
-placeholders=$(xpath '//*[not(self::Archive or self::Email[parent::Packager])][contains(text(), "example.")]/text()
-                      | //@*[contains(., "example.")]')
-[[ -z $placeholders ]] || fail "placeholder addresses where the field can be left out:" "$placeholders"
+# No placeholder and no example host is left.
+leftover=$(grep -n -e '@[A-Z_]*@' -e 'example\.' "$recipe")
+[[ -z $leftover ]] || fail "placeholders or example hosts in the written recipe:" "$leftover"
 # The Debian package is of the same release.
 debian=$(sed -n '1s/^befehlstafel (\([^-)]*\).*/\1/p' "$source/packaging/debian/changelog")
 [[ $debian == "$version" ]] || fail "debian/changelog is at $debian, the project at $version"
@@ -99,10 +155,12 @@ api = types.ModuleType("pisi.actionsapi")
 cmaketools = types.ModuleType("pisi.actionsapi.cmaketools")
 for name in ("configure", "make", "install", "rawInstall"):
     setattr(cmaketools, name, recorder("cmaketools", name))
+pisitools = types.ModuleType("pisi.actionsapi.pisitools")
+pisitools.dodoc = recorder("pisitools", "dodoc")
 get = types.ModuleType("pisi.actionsapi.get")
 get.installDIR = lambda: "/PACKAGE-ROOT"
-api.cmaketools, api.get, pisi.actionsapi = cmaketools, get, api
-sys.modules.update({"pisi": pisi, "pisi.actionsapi": api,
+api.cmaketools, api.get, api.pisitools, pisi.actionsapi = cmaketools, get, pisitools, api
+sys.modules.update({"pisi": pisi, "pisi.actionsapi": api, "pisi.actionsapi.pisitools": pisitools,
                     "pisi.actionsapi.cmaketools": cmaketools, "pisi.actionsapi.get": get})
 import actions
 for step in ("setup", "build", "install"):
@@ -111,25 +169,30 @@ for step in ("setup", "build", "install"):
     calls.clear()
 PY
 ) || fail "actions.py fails against pisi's actions API:" "$out"
-for option in -DBUILD_TESTING=OFF -DBEFTA_KDE4_KDESU_LINK=ON; do
+for option in -DBUILD_TESTING=OFF -DBEFTA_KDE4_KDESU_BY_PACKAGE=ON; do
     grep -q "^setup \[('cmaketools', 'configure', ('[^']*$option" <<<"$out" \
         || fail "setup does not configure with $option:" "$out"
 done
 grep -qx "build \[('cmaketools', 'make', (), {})\]" <<<"$out" || fail "build does not run cmaketools.make:" "$out"
-grep -qxF "install [('cmaketools', 'rawInstall', ('DESTDIR=/PACKAGE-ROOT',), {})]" <<<"$out" \
-    || grep -qxF "install [('cmaketools', 'install', (), {})]" <<<"$out" \
+grep -qF "install [('cmaketools', 'rawInstall', ('DESTDIR=/PACKAGE-ROOT',), {})" <<<"$out" \
     || fail "install does not install into the package root:" "$out"
+# dodoc of the README, the changelog and the licence, each in the tarball.
+for doc in README.md CHANGELOG.md LICENSES/GPL-3.0-or-later.txt; do
+    grep -q "$doc" <<<"$(sed -n "s/^install .*'dodoc', (//p" <<<"$out")" || fail "install does not dodoc $doc:" "$out"
+    grep -qxF "befehlstafel-$version/$doc" <<<"$listing" || fail "the tarball lacks $doc for dodoc"
+done
 
-# The recipe's Files against what "cmake --install" puts below /usr, with the
-# kdesu link as the actions configure it: every installed file lies in one of
-# its paths, and every path holds a file.
-DESTDIR=$work/root "$cmake" -DCMAKE_INSTALL_PREFIX=/usr -DBEFTA_KDESU_LINK=ON \
+# The recipe's Files against what "cmake --install" puts below /usr, as the
+# actions configure it, with dodoc's files: every installed file lies in one
+# of its paths, and every path holds a file. Nothing lies at KDE 4's kdesu
+# path: that is COMAR's.
+DESTDIR=$work/root "$cmake" -DCMAKE_INSTALL_PREFIX=/usr -DBEFTA_KDESU_BY_PACKAGE=ON \
     -P "$build/cmake_install.cmake" >"$work/install.log" 2>&1 \
     || { cat "$work/install.log"; fail "cmake --install"; }
-# The link leads to the adapter that the package itself installs.
+[[ ! -e $work/root/usr/lib/kde4/libexec/kdesu && ! -L $work/root/usr/lib/kde4/libexec/kdesu ]] \
+    || fail "the install puts something at KDE 4's kdesu path"
 adapter=$(cd "$work/root" && find . -path '*/befehlstafel/kdesu/kdesu' -type f -printf '/%P')
-[[ -n $adapter && $(readlink "$work/root/usr/lib/kde4/libexec/kdesu") == "$adapter" ]] \
-    || fail "the install puts no link to the kdesu adapter at KDE 4's kdesu path"
+mkdir -p "$work/root/usr/share/doc/befehlstafel" && touch "$work/root/usr/share/doc/befehlstafel/README.md"
 installed=$(cd "$work/root" && find . ! -type d -printf '/%P\n' | LC_ALL=C sort)
 mapfile -t paths < <(xpath '/PISI/Package/Files/Path/text()' | sed 's|/*$||')
 uncovered=
@@ -142,6 +205,61 @@ done <<<"$installed"
 for path in "${paths[@]}"; do
     [[ $'\n'$installed$'\n' == *$'\n'"$path"[/$'\n']* ]] || fail "the recipe's Files path $path holds no installed file"
 done
+
+# comar/package.py, by its own logic, below a root of its own: postInstall
+# links the adapter only where the path is free or already its link, and
+# preRemove takes the link away only while it is still its own. A KDE 4
+# kdesu (kde-runtime's), or an administrator's link to kdesu, stays.
+out=$(cd "$work/dist/pisi/comar" && ADAPTER="$adapter" ROOT="$work/comar" PYTHONDONTWRITEBYTECODE=1 python3 - <<'PY' 2>&1
+import os, shutil
+import package
+root = os.environ["ROOT"]
+package.ROOT = root
+link = root + package.LINK
+assert package.ADAPTER == os.environ["ADAPTER"], package.ADAPTER
+
+def fresh(what):
+    shutil.rmtree(root, ignore_errors=True)
+    if what == "file":
+        os.makedirs(os.path.dirname(link))
+        open(link, "w").write("kde-runtime's kdesu")
+    elif what == "other link":
+        os.makedirs(os.path.dirname(link))
+        os.symlink("/usr/lib/kf6/kdesu", link)
+    elif what == "own link":
+        os.makedirs(os.path.dirname(link))
+        os.symlink(package.ADAPTER, link)
+
+def state():
+    if os.path.islink(link):
+        return "link to " + os.readlink(link)
+    if os.path.exists(link):
+        return "file: " + open(link).read().strip()
+    return "free"
+
+own = "link to " + package.ADAPTER
+rows = [
+    ("free", "postInstall", own),
+    ("own link", "postInstall", own),
+    ("file", "postInstall", "file: kde-runtime's kdesu"),
+    ("other link", "postInstall", "link to /usr/lib/kf6/kdesu"),
+    ("own link", "preRemove", "free"),
+    ("file", "preRemove", "file: kde-runtime's kdesu"),
+    ("other link", "preRemove", "link to /usr/lib/kf6/kdesu"),
+    ("free", "preRemove", "free"),
+]
+for before, step, after in rows:
+    fresh(before)
+    if step == "postInstall":
+        package.postInstall("1.4.0", "1", "1.4.0", "1")
+    else:
+        package.preRemove()
+    got = state()
+    print("%s %s: %s%s" % (step, before, got, "" if got == after else " (expected %s) FAULT" % after))
+PY
+) || fail "comar/package.py fails:" "$out"
+! grep -q FAULT <<<"$out" || fail "comar/package.py:" "$out"
+grep -q "is left as it is" <<<"$out" || fail "postInstall does not say that it left the path:" "$out"
 
 rm -rf "$work"
 echo "packaging_pisi: $failures failed"

@@ -20,7 +20,7 @@ sandbox "$@"
 start_x
 
 # terminal FOLDER NAME: a stand-in terminal that records its call in
-# NAME.log and, for "[--separate] --noclose [--workdir DIR] -e SCRIPT ARGS...", runs the
+# NAME.log and, for "[--separate] --noclose [-p TITLE] [--workdir DIR] -e SCRIPT ARGS...", runs the
 # script without input, its output going to terminal.out.
 terminal() {
     mkdir -p "$1"
@@ -29,6 +29,7 @@ terminal() {
 source "$STANDIN_DIR/record.sh"
 record $2 "\$@"
 [[ \${1-} == --separate ]] && shift
+[[ \${2-} == -p ]] && set -- "\$1" "\${@:4}"
 [[ \${2-} == --workdir ]] && set -- "\$1" "\${@:4}"
 [[ \${1-} == --noclose && \${2-} == -e && \$# -ge 3 ]] || exit 0
 shift 2
@@ -54,7 +55,7 @@ win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
 wait_until 30 script_mode /tmp/PiSi-Skript.sh || die "/tmp/PiSi-Skript.sh did not become executable"
 click_control "$win" BitBtnLI
 wait_record pisi li
-expect_log konsole '--separate --noclose --workdir PRIVATE -e /tmp/./PiSi-Skript.sh 0 li'
+expect_log konsole "$(argv_line --separate --noclose -p 'LocalTabTitleFormat=Befehlstafel : %n' --workdir PRIVATE -e /tmp/./PiSi-Skript.sh 0 li)"
 close_window "$win"
 expect_ended "$app" Befehlstafel
 
@@ -77,6 +78,6 @@ expect_ended "$rs" Rootschleuse
 script_mode /tmp/KDESU-PiSi-Skript.sh || die "the start script did not become executable"
 
 # Nothing but the one window call reached a terminal on PATH.
-expect_log konsole '--separate --noclose --workdir PRIVATE -e /tmp/./PiSi-Skript.sh 0 li'
+expect_log konsole "$(argv_line --separate --noclose -p 'LocalTabTitleFormat=Befehlstafel : %n' --workdir PRIVATE -e /tmp/./PiSi-Skript.sh 0 li)"
 expect_log xterm
 echo "adapter-beside ($BEFTA_MODE): all checks passed"

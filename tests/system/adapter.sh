@@ -64,7 +64,7 @@ check() {
 s=/usr/lib/some/script
 # name | PATH | arguments | expected terminal call | exit status
 cases=(
-    "konsole first, in the caller's folder|\$a \$t/x \$t/k \$t/e|--noclose -e $s 'a b' ''|konsole --separate --noclose --workdir \$PWD -e $s 'a b' ''|0"
+    "konsole first, in the caller's folder|\$a \$t/x \$t/k \$t/e|--noclose -e $s 'a b' ''|konsole --separate --noclose -p 'LocalTabTitleFormat=Befehlstafel : %n' --workdir \$PWD -e $s 'a b' ''|0"
     "plain konsole|\$a \$t/k|--noclose|konsole --separate --noclose|0"
     "xterm second|\$a \$t/e \$t/x|--noclose -e $s x|xterm -hold -e $s x|0"
     "plain xterm|\$a \$t/x|--noclose|xterm|0"
@@ -113,7 +113,7 @@ mkdir "$t/private" && ln -s "$t/private" "$t/pwd-link"
 cd "$t/pwd-link" || die "no folder $t/pwd-link"
 [[ $PWD == "$t/pwd-link" ]] || die "PWD is $PWD"
 check "a PWD that names a link" "\$a \$t/k" "--noclose -e $s" \
-    "konsole --separate --noclose --workdir \$t/private -e $s" 0
+    "konsole --separate --noclose -p 'LocalTabTitleFormat=Befehlstafel : %n' --workdir \$t/private -e $s" 0
 cd "$t" || die "no folder $t"
 
 # Run as root, a terminal or a background command is taken only where

@@ -65,6 +65,7 @@ pkexec_standin() {
 #!/bin/bash
 source "$STANDIN_DIR/record.sh"
 record pkexec "\$@"
+[[ -z \${PKEXEC_STATUS-} ]] || exit "\$PKEXEC_STATUS"
 exec /usr/bin/env -i "\$@"
 STANDIN
     chmod 755 /usr/bin/pkexec
@@ -320,6 +321,17 @@ pkexec_case "pkexec hands on the user's ~/.Xauthority" \
     "DISPLAY=:7 XAUTHORITY=$BEFTA_WORK/home/.Xauthority" \
     "DISPLAY=:7"$'\n'"XAUTHORITY=$BEFTA_WORK/home/.Xauthority" \
     -u XAUTHORITY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR DISPLAY=:7 HOME="$BEFTA_WORK/home"
+
+# pkexec's 126 (dialog dismissed) and 127 (polkit said no) come back as 1,
+# kdesu's status for a cancelled password, so that nothing more is said.
+for pkexec_status in 126 127; do
+    case_name="pkexec ending with $pkexec_status"
+    clear_front_ends
+    pkexec_standin
+    run_adapter PKEXEC_STATUS=$pkexec_status -- "$line"
+    [[ $status == 1 && -e $BEFTA_LOG/pkexec.log && ! -e $BEFTA_LOG/notice.log ]] ||
+        problem "status $status, not 1"
+done
 
 # Nothing found: the message program shows what is missing, with the install
 # commands of the system (Debian's here, unless a case says otherwise), else

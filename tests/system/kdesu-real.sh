@@ -328,7 +328,7 @@ open_konsole() {
     # Its own name is as root's PATH found it, /bin or /usr/bin.
     local -a argv
     mapfile -d '' argv <"/proc/$pid/cmdline"
-    [[ "${argv[*]:1}" == "--separate --noclose --workdir /tmp/befehlstafel-terminal."??????" -e /tmp/./PiSi-Skript.sh 0 li" ]] ||
+    [[ "${argv[*]:1}" == "--separate --noclose -p LocalTabTitleFormat=Befehlstafel : %n --workdir /tmp/befehlstafel-terminal."??????" -e /tmp/./PiSi-Skript.sh 0 li" ]] ||
         die "konsole runs: ${argv[*]}"
     konsole_window=$id konsole_pid=$pid
 }

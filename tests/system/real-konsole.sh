@@ -81,6 +81,9 @@ sleep 1
 befta_hidden "$first" && die "the konsole window closed by itself"
 kill -0 "$(xdotool getwindowpid "$first")" 2>/dev/null || die "konsole ended by itself"
 screenshot "$(artifact "real-konsole-$BEFTA_MODE.png")"
+# konsole's title names the program, not the private folder's random name.
+title=$(xdotool getwindowname "$first")
+[[ $title == "Befehlstafel : "* && $title != *befehlstafel-terminal.* ]] || die "konsole's title is '$title'"
 close_konsole "$first"
 
 # The main window takes clicks again: a command that needs sudo opens a

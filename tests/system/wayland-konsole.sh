@@ -45,7 +45,7 @@ open_konsole() {
     local -a argv
     mapfile -d '' argv <"/proc/$pid/cmdline"
     # The adapter hands on the command script's private, empty folder.
-    [[ "${argv[*]:1}" == *"--noclose --workdir /tmp/befehlstafel-terminal."??????" -e /tmp/./PiSi-Skript.sh 0 li" ]] ||
+    [[ "${argv[*]:1}" == *"--noclose -p LocalTabTitleFormat=Befehlstafel : %n --workdir /tmp/befehlstafel-terminal."??????" -e /tmp/./PiSi-Skript.sh 0 li" ]] ||
         die "konsole runs: ${argv[*]}"
 }
 close_konsole() {

@@ -10,6 +10,7 @@
 #include "scriptfiles.h"
 #include "standin.h"
 #include "startscript.h"
+#include "texts.h"
 #include "uniquefd.h"
 
 #include <QCoreApplication>
@@ -54,6 +55,8 @@ constexpr char Kdesu[] = "/bin/sh";
 const std::string OldContent = Rootschleuse::Startskript::text("/opt/rs-alt/");
 const QString Message =
     u"KDESU-PiSi-Skript.sh kann nicht anlegen werden! Bitte Verzeichnisse und Rechte prüfen!"_s;
+// Where the KDE 4 path leads straight to KDE Frameworks' kdesu.
+constexpr char FrameworksKdesu[] = "/tmp/rs-frameworks/kf6/kdesu";
 
 // What the stand-in konsole does besides recording, and runs nothing. The
 // chmod step is not waited for, so it holds on until the test says go; had
@@ -70,6 +73,7 @@ else
     record konsole "$@"
     sleep 0.3
     record konsole 'skript fertig'
+    exit "${RS_SCRIPT_STATUS:-0}"
 fi
 )";
 
@@ -89,12 +93,15 @@ enum Outcome {
     MessageEnded,
     KdesuMessage,
     UntrustedKdesuMessage, // the kdesu message, naming expectedUntrusted
+    FrameworksMessage,     // the KDE 4 path leads to FrameworksKdesu
+    ChainMessage,          // the start script's run ended with expectedStatus
     Returned,
     Error,
     OtherOutcome,
     NoSwitch
 };
 std::optional<std::string> expectedUntrusted;
+int expectedStatus = 0;
 
 Outcome formCreate(TFormKDESU &form)
 {
@@ -106,14 +113,20 @@ Outcome formCreate(TFormKDESU &form)
         const QStringList shown = messages(dialogs);
         const auto kdesuMessage = [](const std::optional<std::string> &untrusted) {
             return QStringList{QString::fromStdString(
-                Rootschleuse::Startskript::kdesuMissingMessage(Befta::programFolder(), untrusted))};
+                Rootschleuse::Texts::kdesuMissing(Befta::programFolder(), untrusted))};
         };
+        const QStringList frameworks = {QString::fromStdString(
+            Rootschleuse::Texts::kdesuOfFrameworks(Befta::programFolder(), FrameworksKdesu))};
+        const QStringList chain = {
+            QString::fromStdString(Rootschleuse::Texts::chainFailed(expectedStatus))};
         outcome = shown.isEmpty()                 ? Ended
                   : shown == QStringList{Message} ? MessageEnded
                   : shown == kdesuMessage({})     ? KdesuMessage
                   : expectedUntrusted && shown == kdesuMessage(expectedUntrusted)
                       ? UntrustedKdesuMessage
-                      : OtherOutcome;
+                  : shown == frameworks ? FrameworksMessage
+                  : shown == chain      ? ChainMessage
+                                        : OtherOutcome;
     } catch (const std::exception &) {
         outcome = Error;
     }
@@ -550,6 +563,12 @@ private Q_SLOTS:
         QTest::newRow("the user's own program")
             << QByteArray("/tmp/rs-kdesu-eigen") << int(UntrustedKdesuMessage)
             << QByteArray("/tmp/rs-kdesu-eigen");
+        // KDE 4's habit, a link straight to today's kdesu: it would ask for
+        // the password and then fail, so the user learns what to link.
+        QTest::newRow("link to KDE Frameworks' kdesu")
+            << QByteArray("/tmp/rs-kdesu-kf6")
+            << int(root ? FrameworksMessage : UntrustedKdesuMessage)
+            << (root ? QByteArray() : QByteArray("/tmp/rs-kdesu-kf6"));
     }
 
     void withoutKdesu()
@@ -558,8 +577,14 @@ private Q_SLOTS:
         QFETCH(int, outcome);
         QFETCH(QByteArray, untrusted);
         for (const char *path : {"/tmp/rs-kdesu-0644", "/tmp/rs-kdesu-leer", "/tmp/rs-kdesu-link",
-                                 "/tmp/rs-kdesu-eigen"})
+                                 "/tmp/rs-kdesu-eigen", "/tmp/rs-kdesu-kf6", FrameworksKdesu})
             ::unlink(path);
+        ::rmdir("/tmp/rs-frameworks/kf6");
+        ::rmdir("/tmp/rs-frameworks");
+        QCOMPARE(::mkdir("/tmp/rs-frameworks", 0755), 0);
+        QCOMPARE(::mkdir("/tmp/rs-frameworks/kf6", 0755), 0);
+        Files::create(FrameworksKdesu, "#!/bin/sh\n", 0755);
+        QCOMPARE(::symlink(FrameworksKdesu, "/tmp/rs-kdesu-kf6"), 0);
         Files::create("/tmp/rs-kdesu-0644", "#!/bin/sh\n", 0644);
         QCOMPARE(::symlink("/tmp/rs-nichts", "/tmp/rs-kdesu-leer"), 0);
         QCOMPARE(::symlink(Kdesu, "/tmp/rs-kdesu-link"), 0);
@@ -601,6 +626,35 @@ private Q_SLOTS:
             QTRY_VERIFY(logged().contains("[chmod fertig]"));
         }
         KdesuCheckedPath = Kdesu;
+    }
+
+    // A run that ends with 126 or 127, a program on the way missing or not
+    // runnable, gets a message, since nothing else says why; a cancelled
+    // password (kdesu's 1), a message of the adapters' and a normal end get
+    // none.
+    void chainStatus_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("ended") << 0 << int(Ended);
+        QTest::newRow("password cancelled") << 1 << int(Ended);
+        QTest::newRow("usage") << 2 << int(Ended);
+        QTest::newRow("cannot be run") << 126 << int(ChainMessage);
+        QTest::newRow("not found") << 127 << int(ChainMessage);
+    }
+
+    void chainStatus()
+    {
+        QFETCH(int, status);
+        QFETCH(int, outcome);
+        qputenv("RS_SCRIPT_STATUS", QByteArray::number(status));
+        expectedStatus = status;
+        const Outcome got = formCreate(m_form);
+        qunsetenv("RS_SCRIPT_STATUS");
+        QCOMPARE(got, Outcome(outcome));
+        QCOMPARE(logged().value(1), "[--background-mode][-e][/tmp/./KDESU-PiSi-Skript.sh]");
+        Files::create(Continued, "", 0644);
+        QTRY_VERIFY(logged().contains("[chmod fertig]"));
     }
 
     // /tmp may lose its sticky bit after the script was written: then

@@ -3,6 +3,7 @@
 
 #include "scriptfiles.h"
 #include "startscript.h"
+#include "texts.h"
 #include "uniquefd.h"
 
 #include <QCoreApplication>
@@ -260,7 +261,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, folder);
         QFETCH(QByteArray, word);
-        const QByteArray text = b(Rootschleuse::Startskript::kdesuMissingMessage(
+        const QByteArray text = b(Rootschleuse::Texts::kdesuMissing(
             folder.toStdString(), {}, Befta::InstallHint::System::Debian));
         for (const QByteArray &part :
              {QByteArray("/usr/lib/kde4/libexec/kdesu"), QByteArray("kde-cli-tools"),
@@ -268,7 +269,7 @@ private Q_SLOTS:
               QByteArray("    sudo mkdir -p /usr/lib/kde4/libexec\n")})
             QVERIFY2(text.contains(part), part.constData());
         const QByteArray line = "    sudo ln -sf " + word + " /usr/lib/kde4/libexec/kdesu\n";
-        QCOMPARE(text.count(line), 2);
+        QCOMPARE(text.count(line), 3);
         QVERIFY(text.contains("    sudo apt-get install kde-cli-tools\n"));
         // What the shell makes of the word.
         QCOMPARE(execute({"bash", "-c", "[ \"$1\" = " + word.toStdString() + " ]", "-",
@@ -278,18 +279,19 @@ private Q_SLOTS:
     }
 
     // What lies at the path is not started when others could change it; the
-    // message says which entry, in both languages.
+    // message says which entry, in each language.
     void untrustedKdesuMessage()
     {
-        const QByteArray text = b(Rootschleuse::Startskript::kdesuMissingMessage(
-            "/usr/libexec/befehlstafel/", "/usr/lib/kde4"));
+        const QByteArray text =
+            b(Rootschleuse::Texts::kdesuMissing("/usr/libexec/befehlstafel/", "/usr/lib/kde4"));
         QVERIFY(text.contains("nicht nur root kann /usr/lib/kde4 ändern."));
         QVERIFY(text.contains("someone other than root can change /usr/lib/kde4."));
-        QCOMPARE(text.count("sudo ln -sf /usr/libexec/befehlstafel/kdesu/kdesu"), 2);
+        QVERIFY(text.contains("niet alleen root kan /usr/lib/kde4 wijzigen."));
+        QCOMPARE(text.count("sudo ln -sf /usr/libexec/befehlstafel/kdesu/kdesu"), 3);
     }
 
-    // The install command of kdesu, in the German and the English half: the
-    // system's own, or both where it cannot tell.
+    // The install command of kdesu, in the German, English and Dutch part:
+    // the system's own, or both where it cannot tell.
     void kdesuMissingMessageNamesTheSystemsCommand_data()
     {
         QTest::addColumn<Befta::InstallHint::System>("system");
@@ -305,10 +307,10 @@ private Q_SLOTS:
         QFETCH(Befta::InstallHint::System, system);
         QFETCH(bool, apt);
         QFETCH(bool, pisi);
-        const QByteArray text = b(Rootschleuse::Startskript::kdesuMissingMessage(
-            "/usr/libexec/befehlstafel/", {}, system));
-        QCOMPARE(text.count("    sudo apt-get install kde-cli-tools"), apt ? 2 : 0);
-        QCOMPARE(text.count("    sudo pisi it kde-cli-tools"), pisi ? 2 : 0);
+        const QByteArray text =
+            b(Rootschleuse::Texts::kdesuMissing("/usr/libexec/befehlstafel/", {}, system));
+        QCOMPARE(text.count("    sudo apt-get install kde-cli-tools"), apt ? 3 : 0);
+        QCOMPARE(text.count("    sudo pisi it kde-cli-tools"), pisi ? 3 : 0);
         QVERIFY2(!text.endsWith('\n'), text.constData());
     }
 };
