@@ -7,6 +7,8 @@
 #include "commandwords.h"
 #include "error.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -94,8 +96,9 @@ void ProcessLauncher::execute()
             failedToFork();
         return; // posix_spawn has reaped the child that could not exec
     }
+    // A watch still running when the application ends goes with it.
     if (!(m_options & WaitOnExit))
-        reapWhenEnded(child, nullptr);
+        reapWhenEnded(child, QCoreApplication::instance());
     else if (m_waiter)
         m_waiter(child);
     else

@@ -103,6 +103,7 @@ befta_package_facts() {
     procps) probe='command ps' ;;
     fonts-dejavu-core) probe='font DejaVuSans.ttf' ;;
     fonts-dejavu-extra) probe='font DejaVuSans-Oblique.ttf' ;;
+    fonts-noto-core) probe='font NotoSans-Regular.ttf' ;;
     desktop-file-utils) probe='command desktop-file-validate' ;;
     appstream) probe='command appstreamcli' ;;
     man-db) probe='command man' ;;
