@@ -55,17 +55,31 @@ int send(const QByteArray &address, uid_t uid = uid_t(-1))
     return Privilege::asUser(uid == uid_t(-1) ? ::geteuid() : uid, run, 126);
 }
 
-// The sockets in /proc/net/unix that are named like the program's.
-QByteArrayList busSockets()
+// The names, in /proc/net/unix, of the sockets that PID holds open: a path,
+// "@name" for an abstract one, empty for one without a name. Found by inode,
+// since the table lists every socket of the network namespace.
+QByteArrayList socketNames(pid_t pid)
 {
+    QByteArrayList inodes;
+    const QString fds = u"/proc/%1/fd"_s.arg(pid);
+    for (const QString &fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        const QByteArray link = QFile::encodeName(fds + u'/' + fd);
+        const ssize_t length = ::readlink(link.constData(), target, sizeof target - 1);
+        const QByteArray text(target, length > 0 ? length : 0);
+        if (text.startsWith("socket:["))
+            inodes << text.mid(8, text.size() - 9);
+    }
     QFile table(u"/proc/net/unix"_s);
     if (!table.open(QIODevice::ReadOnly))
         return {};
-    QByteArrayList found;
-    for (const QByteArray &line : table.readAll().split('\n'))
-        if (line.contains("befehlstafel-bus") || line.contains("befta-bus"))
-            found << line.mid(line.lastIndexOf(' ') + 1);
-    return found;
+    QByteArrayList names;
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        const QByteArrayList fields = line.simplified().split(' ');
+        if (fields.size() >= 7 && inodes.contains(fields[6]))
+            names << (fields.size() > 7 ? fields[7] : QByteArray());
+    }
+    return names;
 }
 
 // The folder that holds the bus's socket, from its address.
@@ -115,10 +129,8 @@ private Q_SLOTS:
             QVERIFY(S_ISDIR(folder.st_mode));
             QCOMPARE(folder.st_mode & 07777, mode_t(0700));
             QCOMPARE(folder.st_uid, ::geteuid());
-            // Other tests' buses may be listed too: the table is the
-            // network namespace's.
-            const QByteArrayList sockets = busSockets();
-            QVERIFY(sockets.contains(folderOf(address) + "/bus"));
+            const QByteArrayList sockets = socketNames(pid);
+            QVERIFY2(sockets.contains(folderOf(address) + "/bus"), sockets.join(' ').constData());
             for (const QByteArray &socket : sockets)
                 QVERIFY2(!socket.startsWith('@'), socket.constData());
             QProcess send;
@@ -139,7 +151,9 @@ private Q_SLOTS:
         QCOMPARE(errno, ESRCH);
         // Folder and socket go with it; the address reaches nothing.
         QVERIFY(!QFileInfo::exists(QString::fromLatin1(folderOf(address))));
-        QVERIFY(!busSockets().contains(folderOf(address) + "/bus"));
+        QFile table(u"/proc/net/unix"_s);
+        QVERIFY(table.open(QIODevice::ReadOnly));
+        QVERIFY(!table.readAll().contains(' ' + folderOf(address) + "/bus\n"));
         QVERIFY(send(address) != 0);
     }
 
