@@ -47,13 +47,14 @@ ADAPTER_DIR=$PROGRAM_DIR/terminal
 sandbox "$@"
 # Besides what the test started itself, whatever kdesu left behind (kdesud
 # keeps the password, and the output pipe open): every process of this mount
-# namespace but the test's own shell.
+# namespace but the test's own shell and tests/private-tmp above it, which
+# waits for the test to end.
 own_ns=$(readlink /proc/$$/ns/mnt)
 namespace_processes() {
     local entry pid
     for entry in /proc/[0-9]*; do
         pid=${entry#/proc/}
-        [[ $pid != "$$" && $pid != "$BASHPID" && $(readlink "$entry/ns/mnt" 2>/dev/null) == "$own_ns" ]] &&
+        [[ $pid != "$$" && $pid != "$PPID" && $pid != "$BASHPID" && $(readlink "$entry/ns/mnt" 2>/dev/null) == "$own_ns" ]] &&
             printf '%s\n' "$pid"
     done
 }
