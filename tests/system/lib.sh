@@ -170,9 +170,13 @@ start_x() {
     wait_until 30 test -s "$dir/display" || die "Xvfb did not start: $(<"$dir/xvfb.log")"
     DISPLAY=:$(<"$dir/display")
     export DISPLAY
-    openbox --sm-disable >"$dir/openbox.log" 2>&1 &
+    # openbox claims the screen (_NET_SUPPORTING_WM_CHECK) before it grabs
+    # its keys; an alt+F4 between the two reaches the window as plain keys
+    # and closes nothing. Its start-up command runs once the grabs are made.
+    openbox --sm-disable --startup "touch $dir/openbox-ready" >"$dir/openbox.log" 2>&1 &
     BEFTA_PIDS+=($!)
     wait_until 30 befta_wm_running || die "openbox did not start: $(<"$dir/openbox.log")"
+    wait_until 30 test -e "$dir/openbox-ready" || die "openbox did not get ready: $(<"$dir/openbox.log")"
 }
 
 befta_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
