@@ -266,7 +266,7 @@ befta_leave_root() {
     [[ $(id -u) == 0 && ${SUDO_UID:-0} != 0 && $(stat -c %u .) == "$SUDO_UID" ]] || return 0
     local home
     home=$(getent passwd "$SUDO_UID" | cut -d: -f6)
-    echo "${1##*/}: started through sudo in a tree of ${SUDO_USER:-uid $SUDO_UID}'s: going on as that user."
+    echo "scripts/${1##*/}: started through sudo in a tree of ${SUDO_USER:-uid $SUDO_UID}'s: going on as that user."
     echo "(The tests that need root then skip; for them, run it as root in a clone of root's own.)"
     HOME=${home:-/} USER=${SUDO_USER-} LOGNAME=${SUDO_USER-} exec setpriv --reuid="$SUDO_UID" \
         --regid="${SUDO_GID:-$SUDO_UID}" --init-groups -- "$@"

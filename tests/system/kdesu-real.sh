@@ -47,7 +47,8 @@ ADAPTER_DIR=$PROGRAM_DIR/terminal
 sandbox "$@"
 # Besides what the test started itself, whatever kdesu left behind (kdesud
 # keeps the password, and the output pipe open): every process of this mount
-# namespace but the test's own shell and the one that started it.
+# namespace but the test's own shell and tests/private-tmp above it, which
+# waits for the test to end.
 own_ns=$(readlink /proc/$$/ns/mnt)
 namespace_processes() {
     local entry pid

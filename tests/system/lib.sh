@@ -174,9 +174,13 @@ start_x() {
     wait_until 30 test -s "$dir/display" || die "Xvfb did not start: $(<"$dir/xvfb.log")"
     DISPLAY=:$(<"$dir/display")
     export DISPLAY
-    openbox --sm-disable >"$dir/openbox.log" 2>&1 &
+    # openbox claims the screen (_NET_SUPPORTING_WM_CHECK) before it grabs
+    # its keys; an alt+F4 between the two reaches the window as plain keys
+    # and closes nothing. Its start-up command runs once the grabs are made.
+    openbox --sm-disable --startup "touch $dir/openbox-ready" >"$dir/openbox.log" 2>&1 &
     BEFTA_PIDS+=($!)
     wait_until 30 befta_wm_running || die "openbox did not start: $(<"$dir/openbox.log")"
+    wait_until 30 test -e "$dir/openbox-ready" || die "openbox did not get ready: $(<"$dir/openbox.log")"
 }
 
 befta_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
@@ -248,10 +252,15 @@ wait_file() {
 
 # wait_window NAME_REGEX [SECONDS]: prints the id of the first visible window
 # whose title matches.
+# Each look is a search of its own: xdotool gives up with an X error when a
+# window it reads is destroyed meanwhile (a closing dialog, a frame), and
+# that says nothing of the window looked for.
 wait_window() {
-    local ids
-    ids=$(timeout "${2:-30}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null) ||
-        die "no window with a title matching /$1/ appeared"
+    local ids='' deadline=$((SECONDS + ${2:-30}))
+    until ids=$(xdotool search --onlyvisible --name "$1" 2>/dev/null) && [[ -n $ids ]]; do
+        ((SECONDS < deadline)) || die "no window with a title matching /$1/ appeared"
+        sleep 0.1
+    done
     printf '%s\n' "${ids%%$'\n'*}"
 }
 
@@ -290,11 +299,25 @@ focus_window() {
 close_window() {
     focus_window "$1"
     key alt+F4
+    BEFTA_CLOSED_WINDOW=$1
 }
 
 # expect_ended PID NAME [SECONDS]: the program PID, started by this test,
-# ends within SECONDS (30) with exit code 0.
+# ends within SECONDS (30) with exit code 0. Under heavy load, now and then
+# an alt+F4 reaches the window as two plain key presses, though openbox
+# runs and holds the focus on it, and no close request comes: when the window
+# last closed is still there after 10 s, that is said, with a picture of the
+# screen, and alt+F4 pressed once more, as a person would.
 expect_ended() {
+    if ! wait_until "$((${3:-30} < 10 ? ${3:-30} : 10))" befta_gone "$1" &&
+        [[ -n ${BEFTA_CLOSED_WINDOW-} ]] && xdotool getwindowname "$BEFTA_CLOSED_WINDOW" >/dev/null 2>&1; then
+        local shot
+        shot=$(artifact "close-again-$BEFTA_TEST-$BEFTA_MODE.png")
+        screenshot "$shot" 2>/dev/null || true
+        echo "note: $2 still runs 10 s after alt+F4 on its window; pressing it again (screen: $shot)" >&2
+        close_window "$BEFTA_CLOSED_WINDOW"
+    fi
+    BEFTA_CLOSED_WINDOW=
     wait_until "${3:-30}" befta_gone "$1" || die "$2 did not end"
     local status=0
     wait "$1" || status=$?

@@ -5,6 +5,7 @@
 // read from a file or the environment: the root Befehlstafel that kdesu
 // starts gets neither from the test.
 extern "C" const char *__lsan_default_suppressions();
+extern "C" const char *__lsan_default_options();
 
 extern "C" const char *__lsan_default_suppressions()
 {
@@ -16,4 +17,11 @@ extern "C" const char *__lsan_default_suppressions()
     // ours runs inside, so that no leak of ours can hide behind it.
     return "leak:libwayland-client.so\n"
            "leak:QGenericUnixServices\n";
+}
+
+extern "C" const char *__lsan_default_options()
+{
+    // At the exit LeakSanitizer would list the suppressions it used on
+    // standard error, which the tests read as the programs' own output.
+    return "print_suppressions=0";
 }
