@@ -18,23 +18,9 @@ skip() { echo "skipped: $*"; exit 77; }
 [[ ${BEFTA_PRIVATE_TMP_DONE-} == 1 ]] \
     || BEFTA_PRIVATE_TMP_DONE=1 exec "$here/../private-tmp" /bin/bash "$0" "$@"
 source "$here/../support/failures.sh"
-source "$here/../packaging/mirror.sh"
+source "$here/unmerged-root.sh"
 export LC_ALL=C.UTF-8 PATH=/usr/sbin:/usr/bin:/sbin:/bin
-command -v debootstrap >/dev/null || skip "debootstrap is missing (Debian package debootstrap)"
-release=bookworm
-mirror=$(befta_debian_mirror "$release")
-[[ -n $mirror ]] || skip "no apt source of this machine names $release"
-
-stamp="$release $mirror minbase no-merged-usr"
-if [[ ! -f $root/.befta-stamp || $(cat "$root/.befta-stamp") != "$stamp" ]]; then
-    rm -rf "$root" && mkdir -p "$root"
-    echo "debootstrap $release (minbase, without a merged /usr) from $mirror into $root"
-    debootstrap --variant=minbase --no-merged-usr "$release" "$root" "$mirror" >/tmp/debootstrap.log 2>&1 \
-        || { tail -n 20 /tmp/debootstrap.log; skip "debootstrap failed (network or mirror)"; }
-    echo "$stamp" >"$root/.befta-stamp"
-fi
-[[ ! -L $root/bin && -x $root/usr/bin/stat && ! -e $root/bin/stat && -x $root/bin/readlink ]] \
-    || die "the root's layout is not the unmerged one: $(ls -ld "$root/bin" "$root/bin/stat" "$root/usr/bin/stat" 2>&1)"
+unmerged_root "$root"
 
 # The programs' folder as installed, the link at KDE 4's path, a recording
 # kdesu at KF5's path and a hostile folder for PATH: all in this namespace
