@@ -1,6 +1,8 @@
 #!/bin/bash
 # SPDX-FileCopyrightText: 2026 The Befehlstafel authors
 # SPDX-License-Identifier: GPL-3.0-or-later
+# befta_untrusted is read by the adapters that source this file.
+# shellcheck disable=SC2034
 
 # What the adapters trust, sourced by them from the programs' folder: the
 # system's own tools and the test whether only root can change a file.
@@ -9,6 +11,7 @@
 # the caller's PATH names the user's folders and is never asked.
 
 befta_system_folders=(/usr/bin /bin /usr/sbin /sbin)
+befta_untrusted=
 
 # befta_system_tool NAME: sets REPLY to NAME in the first of the system's
 # folders that holds it as an executable file; false when none does.
@@ -47,10 +50,10 @@ befta_root_only() {
         next=$resolved/$part
         befta_root_entry "$next" || return 1
         if ((befta_kind == 8#120000)); then
-            ((++links <= 40)) && target=$("$readlink" -- "$next") || {
+            if ((++links > 40)) || ! target=$("$readlink" -- "$next"); then
                 befta_untrusted=$next
                 return 1
-            }
+            fi
             [[ $target == /* ]] && resolved=
             pending=$target/$pending
             continue

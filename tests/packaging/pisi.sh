@@ -186,14 +186,14 @@ done
 # actions configure it, with dodoc's files: every installed file lies in one
 # of its paths, and every path holds a file. Nothing lies at KDE 4's kdesu
 # path: that is COMAR's.
-DESTDIR=$work/root "$cmake" -DCMAKE_INSTALL_PREFIX=/usr -DBEFTA_KDESU_BY_PACKAGE=ON \
+DESTDIR=$work/image "$cmake" -DCMAKE_INSTALL_PREFIX=/usr -DBEFTA_KDESU_BY_PACKAGE=ON \
     -P "$build/cmake_install.cmake" >"$work/install.log" 2>&1 \
     || { cat "$work/install.log"; fail "cmake --install"; }
-[[ ! -e $work/root/usr/lib/kde4/libexec/kdesu && ! -L $work/root/usr/lib/kde4/libexec/kdesu ]] \
+[[ ! -e $work/image/usr/lib/kde4/libexec/kdesu && ! -L $work/image/usr/lib/kde4/libexec/kdesu ]] \
     || fail "the install puts something at KDE 4's kdesu path"
-adapter=$(cd "$work/root" && find . -path '*/befehlstafel/kdesu/kdesu' -type f -printf '/%P')
-mkdir -p "$work/root/usr/share/doc/befehlstafel" && touch "$work/root/usr/share/doc/befehlstafel/README.md"
-installed=$(cd "$work/root" && find . ! -type d -printf '/%P\n' | LC_ALL=C sort)
+adapter=$(cd "$work/image" && find . -path '*/befehlstafel/kdesu/kdesu' -type f -printf '/%P')
+mkdir -p "$work/image/usr/share/doc/befehlstafel" && touch "$work/image/usr/share/doc/befehlstafel/README.md"
+installed=$(cd "$work/image" && find . ! -type d -printf '/%P\n' | LC_ALL=C sort)
 mapfile -t paths < <(xpath '/PISI/Package/Files/Path/text()' | sed 's|/*$||')
 uncovered=
 while IFS= read -r file; do
