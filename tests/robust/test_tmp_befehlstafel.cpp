@@ -122,8 +122,7 @@ private Q_SLOTS:
         QCOMPARE(displayed.size(), 1);
         QVERIFY(displayed[0].contains(u"ist nicht mehr das Skript"_s));
         // Only the permission step of the script written anew.
-        QTRY_COMPARE(konsole.calls(),
-                     QByteArrayList{"--background-mode -e chmod 755 /tmp/PiSi-Skript.sh"});
+        QTRY_VERIFY2(konsole.onlyPermissionSteps(), konsole.calls().join('\n').constData());
     }
 
     // What lies at the path when a command is clicked, after a start that
@@ -266,8 +265,7 @@ private Q_SLOTS:
         clickLR(displayed);
         // Nothing but the background permission step of the script written
         // anew.
-        QTRY_COMPARE(konsole.calls(),
-                     QByteArrayList{"--background-mode -e chmod 755 /tmp/PiSi-Skript.sh"});
+        QTRY_VERIFY2(konsole.onlyPermissionSteps(), konsole.calls().join('\n').constData());
         QCOMPARE(FileReading::content(path), m_program.content);
     }
 

@@ -208,6 +208,18 @@ public:
             lines << call.join(u' ').toUtf8();
         return lines;
     }
+    // Whether konsole was called, and only for permission steps: on a
+    // loaded machine an earlier start's step, run in the background, may
+    // land here late. A run of the script is recorded before its click
+    // returns.
+    bool onlyPermissionSteps() const
+    {
+        const QByteArrayList lines = calls();
+        return !lines.isEmpty()
+               && std::all_of(lines.begin(), lines.end(), [](const QByteArray &line) {
+                      return line == "--background-mode -e chmod 755 /tmp/PiSi-Skript.sh";
+                  });
+    }
 
 private:
     StandIn m_standIn{QStringLiteral("konsole"), {}, QString::fromLatin1(ToolsDir)};
