@@ -22,7 +22,7 @@ lang=de$(head -c $((120 * 1024)) /dev/zero | tr '\0' '\377')
 
 # start_once NAME LANGUAGE VARIABLE=VALUE...: one start, command and close.
 start_once() {
-    local name=$1 language=$2 app win status=0
+    local name=$1 language=$2 app win
     shift 2
     rm -f /tmp/PiSi-Skript.sh "$BEFTA_LOG/pisi.log"
     start_as_user env "$@" "$PROGRAM_DIR/Befehlstafel"
@@ -34,9 +34,7 @@ start_once() {
     click_control "$win" BitBtnLI
     wait_record pisi li
     close_window "$win"
-    wait_until 30 befta_gone "$app" || die "$name: Befehlstafel did not end when its window was closed"
-    wait "$app" || status=$?
-    [[ $status == 0 ]] || die "$name: Befehlstafel ended with status $status"
+    expect_ended "$app" "$name: Befehlstafel"
     echo "$name: came up in $language, ran a command, ended with 0"
 }
 
