@@ -63,10 +63,10 @@ out=$(xmllint --noout --relaxng "$here/pspec-subset.rng" "$recipe" 2>&1) \
     || fail "the recipe does not have pisi's form:" "$out"
 [[ $(sed -n 2p "$recipe") == '<!DOCTYPE PISI SYSTEM "http://www.pisilinux.org/projeler/pisi/pisi-spec.dtd">' ]] \
     || fail "the recipe's second line is no DOCTYPE PISI: $(sed -n 2p "$recipe")"
-spec=${BEFTA_PISI_SPEC_RNG:-}
-[[ -n $spec ]] || for spec in /usr/share/pisi/pisi-spec.rng /usr/lib/pisi/pisi-spec.rng ''; do [[ -f $spec ]] && break; done
-if [[ -n $spec && -f $spec ]]; then
-    out=$(xmllint --noout --relaxng "$spec" "$recipe" 2>&1) || fail "the recipe does not pass $spec:" "$out"
+schema=${BEFTA_PISI_SPEC_RNG:-}
+[[ -n $schema ]] || for schema in /usr/share/pisi/pisi-spec.rng /usr/lib/pisi/pisi-spec.rng ''; do [[ -f $schema ]] && break; done
+if [[ -n $schema && -f $schema ]]; then
+    out=$(xmllint --noout --relaxng "$schema" "$recipe" 2>&1) || fail "the recipe does not pass $schema:" "$out"
 else
     echo "SKIP pisi's own schema: no pisi-spec.rng here (set BEFTA_PISI_SPEC_RNG to pisi's copy)"
 fi
