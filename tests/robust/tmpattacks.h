@@ -200,6 +200,14 @@ inline const std::vector<Attack> &attacks()
 class KonsoleStandIn
 {
 public:
+    // An earlier start's permission step runs in the background and may
+    // still be on its way to the stand-in: it is waited for (bounded), and
+    // what it recorded is dropped, so that only this case's calls count.
+    KonsoleStandIn()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!childRunning(), 20000);
+        clear();
+    }
     void clear() const { m_standIn.clear(); }
     QByteArrayList calls() const
     {
@@ -222,6 +230,28 @@ public:
     }
 
 private:
+    // Whether a child of this process has not yet ended (a zombie has).
+    static bool childRunning()
+    {
+        const QDir tasks(QStringLiteral("/proc/self/task"));
+        for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile children(tasks.filePath(task + QStringLiteral("/children")));
+            if (!children.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray &child : children.readAll().split(' ')) {
+                QFile stat(
+                    QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(child.trimmed())));
+                if (child.trimmed().isEmpty() || !stat.open(QIODevice::ReadOnly))
+                    continue;
+                const QByteArray line = stat.readAll();
+                const qsizetype close = line.lastIndexOf(')');
+                if (close > 0 && line.mid(close + 2, 1) != "Z")
+                    return true;
+            }
+        }
+        return false;
+    }
+
     StandIn m_standIn{QStringLiteral("konsole"), {}, QString::fromLatin1(ToolsDir)};
 };
 
