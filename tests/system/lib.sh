@@ -179,7 +179,9 @@ start_x() {
     # and closes nothing. Its start-up command runs once the grabs are made.
     openbox --sm-disable --startup "touch $dir/openbox-ready" >"$dir/openbox.log" 2>&1 &
     BEFTA_PIDS+=($!)
-    wait_until 30 befta_wm_running || die "openbox did not start: $(<"$dir/openbox.log")"
+    wait_until 30 befta_wm_running ||
+        die "openbox did not start on $DISPLAY: $(<"$dir/openbox.log")" \
+            "Xvfb ($(befta_gone "${BEFTA_PIDS[-2]}" && echo ended || echo running)): $(<"$dir/xvfb.log")"
     wait_until 30 test -e "$dir/openbox-ready" || die "openbox did not get ready: $(<"$dir/openbox.log")"
 }
 
