@@ -177,15 +177,28 @@ start_x() {
     # openbox claims the screen (_NET_SUPPORTING_WM_CHECK) before it grabs
     # its keys; an alt+F4 between the two reaches the window as plain keys
     # and closes nothing. Its start-up command runs once the grabs are made.
-    openbox --sm-disable --startup "touch $dir/openbox-ready" >"$dir/openbox.log" 2>&1 &
-    BEFTA_PIDS+=($!)
-    wait_until 30 befta_wm_running ||
-        die "openbox did not start on $DISPLAY: $(<"$dir/openbox.log")" \
-            "Xvfb ($(befta_gone "${BEFTA_PIDS[-2]}" && echo ended || echo running)): $(<"$dir/xvfb.log")"
+    # Under load openbox has, rarely, failed at once to open a display that
+    # Xvfb serves ("Failed to open the display"), and a second start worked;
+    # the first failure stays in the test's output.
+    local attempt wm why
+    for attempt in 1 2; do
+        openbox --sm-disable --startup "touch $dir/openbox-ready" >"$dir/openbox.log" 2>&1 &
+        wm=$!
+        wait_until 30 befta_wm_up_or_gone "$wm" || true
+        befta_wm_running && break
+        why="openbox did not start on $DISPLAY: $(<"$dir/openbox.log")"
+        if ! befta_gone "$wm" || ((attempt == 2)); then
+            kill -KILL "$wm" 2>/dev/null || true
+            die "$why" "Xvfb ($(befta_gone "${BEFTA_PIDS[-1]}" && echo ended || echo running)): $(<"$dir/xvfb.log")"
+        fi
+        echo "$why; starting it again" >&2
+    done
+    BEFTA_PIDS+=("$wm")
     wait_until 30 test -e "$dir/openbox-ready" || die "openbox did not get ready: $(<"$dir/openbox.log")"
 }
 
 befta_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+befta_wm_up_or_gone() { befta_wm_running || befta_gone "$1"; }
 
 # Runs CMD in the foreground as the user of the current mode.
 run_as_user() {
