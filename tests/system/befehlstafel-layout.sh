@@ -35,10 +35,12 @@ declare -gA BEFTA_CONTROL=(
     [EditPaketName]="window 184 152 640 23"
 )
 
-# click_control WINDOW CONTROL: a left click on the centre of the control.
+# click_control WINDOW CONTROL: a left click on the centre of the control,
+# once the window stands where it stays (see wait_placed).
 click_control() {
     local parent left top width height origin_x origin_y
     [[ -n ${BEFTA_CONTROL[$2]-} ]] || die "unknown control $2"
+    wait_placed "$1"
     read -r parent left top width height <<<"${BEFTA_CONTROL[$2]}"
     read -r origin_x origin_y <<<"${BEFTA_PARENT_ORIGIN[$parent]}"
     click_at "$1" $((origin_x + left + width / 2)) $((origin_y + top + height / 2))

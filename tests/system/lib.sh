@@ -200,6 +200,55 @@ start_x() {
 befta_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 befta_wm_up_or_gone() { befta_wm_running || befta_gone "$1"; }
 
+# window_frame WINDOW: the left, top, width and height of its frame on the
+# screen; nothing while the window manager has not framed it.
+window_frame() {
+    local x y width height left right top bottom
+    read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ,) || true
+    [[ -n ${bottom-} ]] || return 0
+    eval "$(xwininfo -id "$1" | sed -n \
+        -e 's/^ *Absolute upper-left X: *\(-*[0-9]*\)/x=\1/p' \
+        -e 's/^ *Absolute upper-left Y: *\(-*[0-9]*\)/y=\1/p' \
+        -e 's/^ *Width: *\([0-9]*\)/width=\1/p' \
+        -e 's/^ *Height: *\([0-9]*\)/height=\1/p')"
+    echo $((x - left)) $((y - top)) $((width + left + right)) $((height + top + bottom))
+}
+
+# wait_placed WINDOW: waits until the program has placed its window for the
+# frame: centred on the free area, or pushed into it where it is too large.
+# A window shows before the window manager frames it, and moves once more
+# then; a click computed before that move lands beside its aim.
+wait_placed() {
+    wait_until 30 befta_placed "$1" ||
+        die "window $1 was not placed: its frame is at ($(window_frame "$1")), the free area ($(befta_free_area))"
+}
+
+befta_placed() {
+    local x y width height area_x area_y area_width area_height
+    read -r x y width height <<<"$(window_frame "$1")"
+    [[ -n $height ]] || return 1
+    read -r area_x area_y area_width area_height <<<"$(befta_free_area)"
+    befta_near "$x" "$(befta_centred "$area_x" "$area_width" "$width")" &&
+        befta_near "$y" "$(befta_centred "$area_y" "$area_height" "$height")"
+}
+
+# The work area that the window manager gives, as Qt reads it.
+befta_free_area() {
+    xprop -root _NET_WORKAREA | sed -n 's/.* = //p' | tr -d , | cut -d ' ' -f 1-4
+}
+
+# befta_centred START LENGTH SIZE: where SIZE starts, centred on the span and
+# pushed in from its far, then its near end.
+befta_centred() {
+    local at=$(($1 + ($2 - $3) / 2))
+    ((at <= $1 + $2 - $3)) || at=$(($1 + $2 - $3))
+    ((at >= $1)) || at=$1
+    echo "$at"
+}
+
+# Within two pixels: Qt rounds the centre, and more so when scaled.
+befta_near() { (($1 - $2 <= 2 && $2 - $1 <= 2)); }
+
 # Runs CMD in the foreground as the user of the current mode.
 run_as_user() {
     if [[ $BEFTA_MODE == user && $(id -u) == 0 ]]; then
