@@ -232,9 +232,13 @@ befta_placed() {
         befta_near "$y" "$(befta_centred "$area_y" "$area_height" "$height")"
 }
 
-# The work area that the window manager gives, as Qt reads it.
+# The work area that the window manager gives, as Qt reads it; without one
+# (no window manager, or one that gives none), the screen.
 befta_free_area() {
-    xprop -root _NET_WORKAREA | sed -n 's/.* = //p' | tr -d , | cut -d ' ' -f 1-4
+    local area
+    area=$(xprop -root _NET_WORKAREA | sed -n 's/.* = //p' | tr -d , | cut -d ' ' -f 1-4)
+    [[ -n $area ]] || area="0 0 $(xwininfo -root | sed -n 's/^ *-geometry \([0-9]*\)x\([0-9]*\).*/\1 \2/p')"
+    echo "$area"
 }
 
 # befta_centred START LENGTH SIZE: where SIZE starts, centred on the span and
