@@ -248,11 +248,13 @@ befta_need_without_dpkg() {
 
 # befta_as_root COMMAND...: prints how this user runs COMMAND as root: as
 # it is for root, with sudo where sudo is there, else for a root shell.
+# COMMAND may be several joined by a word "&&", each then run as root.
 befta_as_root() {
     if [[ $(id -u) == 0 ]]; then
         echo "$*"
     elif command -v sudo >/dev/null; then
-        echo "sudo $*"
+        local line="sudo $*"
+        echo "${line//" && "/" && sudo "}"
     else
         echo "$*   (as root: su -)"
     fi

@@ -42,7 +42,20 @@ fi
 win=$(DISPLAY=$BEFTA_XWAYLAND_DISPLAY run_as_user xdotool search --onlyvisible --name '^Befehlstafel \(Befta')
 read -r wx wy < <(DISPLAY=$BEFTA_XWAYLAND_DISPLAY run_as_user xwininfo -id "${win%%$'\n'*}" |
     awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x, y }')
-fake_input move $((wx + 16 + 544 + 127)) $((wy + 16 + 80 + 15)) click
+# The pointer comes from outside the window, as a person's does: Xwayland
+# then learns anew which window it enters. Under load a pointer that was
+# already there when the window appeared may move over it for Xwayland while
+# KWin's clicks reach no X window at all. Should a click still open nothing
+# in 10 s, that is said and the pointer comes in and clicks once more.
+click_help() {
+    fake_input move 5 5 sleep 200 move $((wx + 16 + 544 + 127)) $((wy + 16 + 80 + 15)) sleep 200 click
+}
+click_help
+for _ in 1 2; do
+    wait_until 10 shown 'Befehlstafel (Hilfe / Lizenz)' && break
+    echo "note: no help window 10 s after the click; the pointer comes in and clicks again" >&2
+    click_help
+done
 wait_until 30 shown 'Befehlstafel (Hilfe / Lizenz)' || die "the help window did not open:"$'\n'"$(wayland_windows)"
 sleep 1
 read -r hx hy < <(frame_centre 'Befehlstafel (Hilfe / Lizenz)')
