@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <cerrno>
@@ -35,6 +36,7 @@ struct Held
 // one application object, hence one guard at a time.
 const char *guardedProgram = nullptr;
 QtMessageHandler previousHandler = nullptr;
+std::function<void()> guardedBeforeExit;
 std::vector<Held> held;
 
 void handOn(QtMessageHandler to, const std::vector<Held> &messages)
@@ -88,6 +90,8 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &t
                      variable("DISPLAY").c_str(), variable("WAYLAND_DISPLAY").c_str(),
                      reasons.join(QLatin1StringView("; ")).toLocal8Bit().constData());
         std::fflush(stderr);
+        if (guardedBeforeExit)
+            guardedBeforeExit();
         ::_exit(1);
     }
     if (type == QtFatalMsg) {
@@ -104,9 +108,10 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &t
 
 } // namespace
 
-DisplayGuard::DisplayGuard(const char *program)
+DisplayGuard::DisplayGuard(const char *program, std::function<void()> beforeExit)
 {
     guardedProgram = program;
+    guardedBeforeExit = std::move(beforeExit);
     previousHandler = qInstallMessageHandler(handler);
 }
 
@@ -118,6 +123,7 @@ void DisplayGuard::release()
     if (!guardedProgram)
         return;
     guardedProgram = nullptr;
+    guardedBeforeExit = nullptr;
     qInstallMessageHandler(previousHandler);
     std::vector<Held> messages;
     messages.swap(held);

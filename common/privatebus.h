@@ -47,11 +47,12 @@ public:
     // How long stop() lets the daemon end by itself after SIGTERM.
     static constexpr int StopMilliseconds = 2000;
 
-private:
     // Ends the daemon: SIGTERM, then SIGKILL when it has not ended within
-    // StopMilliseconds; reaps it and takes its socket and folder away.
+    // StopMilliseconds; reaps it and takes its socket and folder away. Also
+    // for an end that skips the destructor.
     void stop();
 
+private:
     pid_t m_pid = -1;
     std::unique_ptr<PrivateFolder> m_folder;
 };

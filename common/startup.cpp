@@ -123,7 +123,9 @@ Startup::Environment::Environment(Adapter adapter)
 Startup::Startup(int &argc, char **argv, const char *program, Adapter adapter)
     : m_environment(adapter),
       m_bus(program),
-      m_displayGuard(program),
+      // Without a display the program ends at once: its bus's folder would
+      // stay in /tmp.
+      m_displayGuard(program, [this] { m_bus.stop(); }),
       m_application(argc, argv)
 {
     m_displayGuard.release();

@@ -260,18 +260,33 @@ befta_as_root() {
     fi
 }
 
-# befta_leave_root SCRIPT [ARGS...]: started as root through sudo in a
-# tree that belongs to the user who called sudo, runs SCRIPT again as that
-# user, once what it needs is installed: root's build would leave files the
-# user cannot change or remove. Otherwise it returns.
-befta_leave_root() {
-    [[ $(id -u) == 0 && ${SUDO_UID:-0} != 0 && $(stat -c %u .) == "$SUDO_UID" ]] || return 0
+# befta_sudo_user_tree: true when started as root through sudo in a tree
+# that belongs to the user who called sudo: root's build there would leave
+# files the user cannot change or remove.
+befta_sudo_user_tree() {
+    [[ $(id -u) == 0 && ${SUDO_UID:-0} != 0 && $(stat -c %u .) == "$SUDO_UID" ]]
+}
+
+# befta_sudo_user_words: sets befta_sudo_user to the words that run a
+# command as the user who called sudo, in that user's name and home.
+befta_sudo_user_words() {
     local home
     home=$(getent passwd "$SUDO_UID" | cut -d: -f6)
+    befta_sudo_user=(env HOME="${home:-/}" USER="${SUDO_USER-}" LOGNAME="${SUDO_USER-}"
+        setpriv --reuid="$SUDO_UID" --regid="${SUDO_GID:-$SUDO_UID}" --init-groups --)
+}
+
+# befta_leave_root [--note TEXT] SCRIPT [ARGS...]: in a sudo user's tree
+# (see befta_sudo_user_tree), says so, with TEXT, and runs SCRIPT again as
+# that user, once what it needs is installed. Otherwise it returns.
+befta_leave_root() {
+    local note=
+    if [[ ${1-} == --note ]]; then note=$2; shift 2; fi
+    befta_sudo_user_tree || return 0
+    befta_sudo_user_words
     echo "scripts/${1##*/}: started through sudo in a tree of ${SUDO_USER:-uid $SUDO_UID}'s: going on as that user."
-    echo "(The tests that need root then skip; for them, run it as root in a clone of root's own.)"
-    HOME=${home:-/} USER=${SUDO_USER-} LOGNAME=${SUDO_USER-} exec setpriv --reuid="$SUDO_UID" \
-        --regid="${SUDO_GID:-$SUDO_UID}" --init-groups -- "$@"
+    [[ -z $note ]] || echo "$note"
+    exec "${befta_sudo_user[@]}" "$@"
 }
 
 # befta_need_packages PACKAGE...: installs the ones that are missing when

@@ -132,10 +132,23 @@ check "root passes over a konsole in a folder that anyone may write" "\$a \$t/k 
 chmod 755 "$t/k"
 
 # The background command gets none of the caller's terminal: what it prints
-# (the start script's clear) never reaches it. Through script(1), whose
-# terminal the adapter is given.
-script_out=$(PATH="$a:/usr/bin:/bin" /usr/bin/script -qec "konsole --background-mode -e printf background-output" /dev/null)
-[[ $script_out != *background-output* ]] || fail "the background command wrote to the caller's terminal: $script_out"
+# (the start script's clear) on standard output or error never reaches it,
+# and none of its three standard streams is a terminal. Through script(1),
+# whose terminal the adapter is given; the probe writes which of them are
+# terminals to a file.
+cat >"$t/tty-probe" <<'EOF'
+#!/bin/bash
+ttys=
+for fd in 0 1 2; do [[ -t $fd ]] && ttys+=" $fd"; done
+printf '%s' "$ttys" >"$0.found"
+printf background-output
+printf background-error >&2
+EOF
+chmod 755 "$t/tty-probe"
+script_out=$(PATH="$a:/usr/bin:/bin" /usr/bin/script -qec "konsole --background-mode -e $t/tty-probe" /dev/null)
+[[ $script_out != *background-* ]] || fail "the background command wrote to the caller's terminal: $script_out"
+[[ -e $t/tty-probe.found ]] || fail "the background command did not run"
+[[ ! -s $t/tty-probe.found ]] || fail "the background command got the caller's terminal as fd$(<"$t/tty-probe.found")"
 script_out=$(PATH="$a:/usr/bin:/bin" konsole --background-mode -e printf background-output)
 [[ $script_out == background-output ]] || fail "the background command's output into a pipe is lost: $script_out"
 

@@ -14,21 +14,27 @@ install -m 755 "$ADAPTER_DIR/konsole" /mnt/laid-out/terminal/konsole
 unset WAYLAND_DISPLAY XDG_SESSION_TYPE
 
 # no_display PROGRAM ARGS...: with DISPLAY unset, naming a display that is
-# not there, and not a display name at all.
+# not there, and not a display name at all; with no session bus, so that the
+# programs start their private one first.
 no_display() {
     local name=${1##*/} display status
     for display in '' :4711 garbage; do
         status=0
         if [[ -z $display ]]; then
-            env -u DISPLAY "$@" >/tmp/out 2>&1 || status=$?
+            env -u DISPLAY -u DBUS_SESSION_BUS_ADDRESS "$@" >/tmp/out 2>&1 || status=$?
             expected="$name: no window could be opened (DISPLAY is not set, WAYLAND_DISPLAY is not set): could not connect to display; *"
         else
-            DISPLAY=$display "$@" >/tmp/out 2>&1 || status=$?
+            env -u DBUS_SESSION_BUS_ADDRESS DISPLAY="$display" "$@" >/tmp/out 2>&1 || status=$?
             expected="$name: no window could be opened (DISPLAY=$display, WAYLAND_DISPLAY is not set): could not connect to display $display; *"
         fi
         # shellcheck disable=SC2053 # expected ends in a glob for Qt's own words
         if [[ $status != 1 || $(</tmp/out) != $expected || $(wc -l </tmp/out) != 1 ]]; then
             fail "$name with DISPLAY='$display': status $status, output:" "$(</tmp/out)"
+        fi
+        # The private bus that the programs start first is gone with them.
+        if compgen -G '/tmp/befehlstafel-bus.*' >/dev/null; then
+            fail "$name with DISPLAY='$display' left its bus's folder:" /tmp/befehlstafel-bus.*
+            rm -rf /tmp/befehlstafel-bus.*
         fi
     done
     # A platform plugin that is not there is named as such.

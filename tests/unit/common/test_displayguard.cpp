@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <cstdio>
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -18,7 +20,7 @@ class TestDisplayGuard : public QObject
 private Q_SLOTS:
     // Qt's end without a platform plugin, in a child: the line it prints
     // names the display and Qt's words, and the descriptors when none are
-    // left.
+    // left; what was to be done before the end (the bus) is done after it.
     void cause_data()
     {
         QTest::addColumn<bool>("exhausted");
@@ -51,7 +53,7 @@ private Q_SLOTS:
             const struct rlimit limit = {64, 64};
             ::setrlimit(RLIMIT_NOFILE, &limit);
             while (exhausted && ::open("/dev/null", O_RDONLY) >= 0) {}
-            Befta::DisplayGuard guard("guarded");
+            Befta::DisplayGuard guard("guarded", [] { std::fputs("before the end\n", stderr); });
             qFatal("This application failed to start because no Qt platform plugin could be "
                    "initialized.");
         }
@@ -64,7 +66,7 @@ private Q_SLOTS:
         int status = 0;
         QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 1);
-        QCOMPARE(out, line);
+        QCOMPARE(out, line + "before the end\n");
     }
 };
 
