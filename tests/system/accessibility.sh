@@ -78,6 +78,7 @@ if ! wait_until 10 befta_gone "$app"; then
     shot=$(artifact "close-again-$BEFTA_MODE-$session.png")
     screenshot "$shot" 2>/dev/null || true
     echo "note: Befehlstafel still runs 10 s after its close request; asking again (screen: $shot)" >&2
+    [[ $session == x11 ]] || echo "its windows then:"$'\n'"$(wayland_windows | awk -v pid="$app" '$1 == pid')" >&2
     close_main
 fi
 expect_ended "$app" Befehlstafel
