@@ -338,6 +338,22 @@ STANDIN
         -o lowerdir=/usr/lib,upperdir=/tmp/usr-lib/upper,workdir=/tmp/usr-lib/work /usr/lib
 }
 
+# frame WINDOW: the left, top, width and height of its frame on the screen.
+frame() {
+    local x y width height extents left right top bottom
+    eval "$(xwininfo -id "$1" | sed -n \
+        -e 's/^ *Absolute upper-left X: *\(-*[0-9]*\)/x=\1/p' \
+        -e 's/^ *Absolute upper-left Y: *\(-*[0-9]*\)/y=\1/p' \
+        -e 's/^ *Width: *\([0-9]*\)/width=\1/p' \
+        -e 's/^ *Height: *\([0-9]*\)/height=\1/p')"
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ,)
+    read -r left right top bottom <<<"$extents"
+    echo $((x - left)) $((y - top)) $((width + left + right)) $((height + top + bottom))
+}
+
+# framed WINDOW: the window manager has framed it.
+framed() { xprop -id "$1" _NET_FRAME_EXTENTS | grep -q ' = '; }
+
 # click_at WINDOW X Y: a left click at X,Y of the window's client area.
 click_at() {
     xdotool mousemove --window "$1" "$2" "$3" sleep 0.2 click 1

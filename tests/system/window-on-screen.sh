@@ -13,21 +13,6 @@ start_x 1366x768
 
 export PATH="$STANDIN_DIR:/usr/bin:/bin" QT_SCALE_FACTOR=2
 
-# frame WINDOW: the left, top, width and height of its frame on the screen.
-frame() {
-    local x y width height extents left right top bottom
-    eval "$(xwininfo -id "$1" | sed -n \
-        -e 's/^ *Absolute upper-left X: *\(-*[0-9]*\)/x=\1/p' \
-        -e 's/^ *Absolute upper-left Y: *\(-*[0-9]*\)/y=\1/p' \
-        -e 's/^ *Width: *\([0-9]*\)/width=\1/p' \
-        -e 's/^ *Height: *\([0-9]*\)/height=\1/p')"
-    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ,)
-    read -r left right top bottom <<<"$extents"
-    echo $((x - left)) $((y - top)) $((width + left + right)) $((height + top + bottom))
-}
-
-framed() { xprop -id "$1" _NET_FRAME_EXTENTS | grep -q ' = '; }
-
 # on_screen WINDOW: its frame's top-left corner is on the screen, and the
 # frame reaches no further right or down than it must.
 on_screen() {
