@@ -209,11 +209,39 @@ start_as_user() {
 }
 
 # start_befehlstafel_de: Befehlstafel in German, as the user of the current
-# mode; its process id goes to app, its window to win.
+# mode; its process id goes to app, its window, once placed, to win.
 start_befehlstafel_de() {
     start_as_user env LANG=de_DE.UTF-8 "$PROGRAM_DIR/Befehlstafel"
     # shellcheck disable=SC2034 # app and win are for the test that calls this
     app=$BEFTA_STARTED win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
+    wait_placed "$win"
+}
+
+# placed_at SCREEN FRAME: where Befehlstafel puts a frame FRAME pixels long
+# on a screen SCREEN pixels long, along one axis: centred, both halves
+# rounded down as by QRect::moveCenter, and where it does not fit, at 0.
+placed_at() {
+    local at=$((($1 - 1) / 2 - ($2 - 1) / 2))
+    ((at <= $1 - $2)) || at=$(($1 - $2))
+    echo $((at > 0 ? at : 0))
+}
+
+# placed WINDOW: the main window's frame lies where Befehlstafel puts it,
+# give or take a pixel.
+placed() {
+    local x y width height screen_width screen_height want_x want_y
+    framed "$1" || return 1
+    read -r x y width height <<<"$(frame "$1")"
+    read -r screen_width screen_height < <(xwininfo -root | sed -n 's/^ *\(Width\|Height\): *//p' | paste -sd ' ')
+    want_x=$(placed_at "$screen_width" "$width") want_y=$(placed_at "$screen_height" "$height")
+    ((x - want_x <= 1 && want_x - x <= 1 && y - want_y <= 1 && want_y - y <= 1))
+}
+
+# wait_placed WINDOW: Befehlstafel places its main window's frame once the
+# window manager has framed it. Under load that move comes after the window
+# shows, and a click aimed before it lands 18 pixels off, beside the button.
+wait_placed() {
+    wait_until 30 placed "$1" || die "the main window's frame is at $(frame "$1") (left, top, width, height), not where Befehlstafel puts it"
 }
 
 # When the test dies (see die in failures.sh): a screenshot, if there is a
