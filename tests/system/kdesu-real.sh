@@ -290,6 +290,7 @@ dialog_focus
 dialog_type "$password"
 dialog_key Return
 win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$' 60)
+wait_placed "$win"
 app=$(xdotool getwindowpid "$win")
 [[ $(ps -o uid= -p "$app" | tr -d ' ') == 0 ]] || die "Befehlstafel runs as uid $(ps -o uid= -p "$app")"
 [[ $(readlink "/proc/$app/exe") == "$PROGRAM_DIR/Befehlstafel" ]] || die "the window belongs to $(readlink "/proc/$app/exe")"
