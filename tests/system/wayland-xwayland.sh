@@ -42,15 +42,7 @@ fi
 win=$(DISPLAY=$BEFTA_XWAYLAND_DISPLAY run_as_user xdotool search --onlyvisible --name '^Befehlstafel \(Befta')
 read -r wx wy < <(DISPLAY=$BEFTA_XWAYLAND_DISPLAY run_as_user xwininfo -id "${win%%$'\n'*}" |
     awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x, y }')
-# Xwayland learns of the pointer from KWin, and now and then, under load,
-# misses a first move onto a window just shown: its pointer stays where it
-# was, and a click would land there. So the pointer goes on moving there,
-# by a pixel and back, until Xwayland's pointer has arrived.
-at_x=$((wx + 16 + 544 + 127)) at_y=$((wy + 16 + 80 + 15))
-x_pointer() { DISPLAY=$BEFTA_XWAYLAND_DISPLAY run_as_user xdotool getmouselocation; }
-reach() { fake_input move $((at_x - 1)) "$at_y" move "$at_x" "$at_y" && [[ $(x_pointer) == "x:$at_x y:$at_y "* ]]; }
-wait_until 30 reach || die "Xwayland's pointer did not reach $at_x,$at_y: $(x_pointer)"
-fake_input click
+fake_input move $((wx + 16 + 544 + 127)) $((wy + 16 + 80 + 15)) click
 wait_until 30 shown 'Befehlstafel (Hilfe / Lizenz)' || die "the help window did not open:"$'\n'"$(wayland_windows)"
 sleep 1
 read -r hx hy < <(frame_centre 'Befehlstafel (Hilfe / Lizenz)')
