@@ -179,7 +179,10 @@ start_x() {
     # and closes nothing. Its start-up command runs once the grabs are made.
     openbox --sm-disable --startup "touch $dir/openbox-ready" >"$dir/openbox.log" 2>&1 &
     BEFTA_PIDS+=($!)
-    wait_until 30 befta_wm_running || die "openbox did not start: $(<"$dir/openbox.log")"
+    # Xvfb's log too: now and then, under load, openbox cannot open the
+    # display that Xvfb has just given.
+    wait_until 30 befta_wm_running ||
+        die "openbox did not start: $(<"$dir/openbox.log")" "Xvfb on $DISPLAY: $(<"$dir/xvfb.log")"
     wait_until 30 test -e "$dir/openbox-ready" || die "openbox did not get ready: $(<"$dir/openbox.log")"
 }
 
