@@ -168,7 +168,10 @@ befta_gone() { ! kill -0 "$1" 2>/dev/null; }
 start_x() {
     local dir=/tmp/befta-x
     mkdir -p "$dir"
-    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp -ac \
+    # Without -noreset the server resets when its last client leaves, and a
+    # client that connects meanwhile is refused: openbox, now and then, when
+    # a first look for it (xprop) has just left.
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp -ac -noreset \
         3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
     BEFTA_PIDS+=($!)
     wait_until 30 test -s "$dir/display" || die "Xvfb did not start: $(<"$dir/xvfb.log")"
@@ -179,8 +182,7 @@ start_x() {
     # and closes nothing. Its start-up command runs once the grabs are made.
     openbox --sm-disable --startup "touch $dir/openbox-ready" >"$dir/openbox.log" 2>&1 &
     BEFTA_PIDS+=($!)
-    # Xvfb's log too: now and then, under load, openbox cannot open the
-    # display that Xvfb has just given.
+    # Xvfb's log too, should openbox not reach the display Xvfb gave.
     wait_until 30 befta_wm_running ||
         die "openbox did not start: $(<"$dir/openbox.log")" "Xvfb on $DISPLAY: $(<"$dir/xvfb.log")"
     wait_until 30 test -e "$dir/openbox-ready" || die "openbox did not get ready: $(<"$dir/openbox.log")"
