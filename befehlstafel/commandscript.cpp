@@ -88,7 +88,7 @@ std::optional<std::string> ownTextLanguage(std::string_view script)
     const std::size_t lineEnd = script.find('\n', codeAt);
     if (lineEnd == std::string_view::npos || lineEnd - codeAt > 2)
         return std::nullopt;
-    const std::string code(script.substr(codeAt, lineEnd - codeAt));
+    std::string code(script.substr(codeAt, lineEnd - codeAt));
     if (script != text(code) || marker(script) != code)
         return std::nullopt;
     return code;

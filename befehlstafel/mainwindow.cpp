@@ -212,13 +212,13 @@ TFormBefehlstafel::TFormBefehlstafel(QWidget *parent)
     // clicks it 100 ms later, when a prompt or the terminal may have ended.
     // So a click counts only when no handler runs and its press came while
     // no prompt and no terminal was open.
-    for (const auto &[button, handler] : wiring) {
-        connect(button, &QAbstractButton::pressed, this, [button = button] {
+    for (const auto &wire : wiring) {
+        connect(wire.first, &QAbstractButton::pressed, this, [button = wire.first] {
             button->setProperty(PressedBusy, QApplication::activeModalWidget() != nullptr
                                                  || Befehlstafel::BlockedInput::waiting());
         });
-        connect(button, &QAbstractButton::clicked, this,
-                [this, button = button, handler = handler] {
+        connect(wire.first, &QAbstractButton::clicked, this,
+                [this, button = wire.first, handler = wire.second] {
                     const bool pressedBusy = button->property(PressedBusy).toBool();
                     button->setProperty(PressedBusy, false);
                     if (m_handlerRunning || pressedBusy)

@@ -94,7 +94,7 @@ void bring(pid_t terminal)
     const std::vector<pid_t> pids = family(terminal);
     for (const uint32_t window : cardinals(connection, root, clientList, XCB_ATOM_WINDOW)) {
         const std::vector<uint32_t> pid = cardinals(connection, window, wmPid, XCB_ATOM_CARDINAL);
-        if (pid.empty() || std::find(pids.begin(), pids.end(), pid_t(pid[0])) == pids.end())
+        if (pid.empty() || std::ranges::find(pids, pid_t(pid[0])) == pids.end())
             continue;
         xcb_client_message_event_t message = {};
         message.response_type = XCB_CLIENT_MESSAGE;

@@ -114,7 +114,7 @@ if [[ $session != wayland ]]; then
     cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
     : >"$x/server-auth"
     xauth -q -f "$x/server-auth" add :0 . "$cookie"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -auth "$x/server-auth" \
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -auth "$x/server-auth" \
         3>"$x/display" >"$x/xvfb.log" 2>&1 &
     BEFTA_PIDS+=($!)
     wait_until 30 test -s "$x/display" || die "Xvfb did not start: $(<"$x/xvfb.log")"
@@ -290,6 +290,7 @@ dialog_focus
 dialog_type "$password"
 dialog_key Return
 win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$' 60)
+wait_placed "$win"
 app=$(xdotool getwindowpid "$win")
 [[ $(ps -o uid= -p "$app" | tr -d ' ') == 0 ]] || die "Befehlstafel runs as uid $(ps -o uid= -p "$app")"
 [[ $(readlink "/proc/$app/exe") == "$PROGRAM_DIR/Befehlstafel" ]] || die "the window belongs to $(readlink "/proc/$app/exe")"

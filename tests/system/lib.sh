@@ -168,7 +168,10 @@ befta_gone() { ! kill -0 "$1" 2>/dev/null; }
 start_x() {
     local dir=/tmp/befta-x
     mkdir -p "$dir"
-    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp -ac \
+    # Without -noreset the server resets when its last client leaves, and a
+    # client that connects meanwhile is refused: openbox, now and then, when
+    # a first look for it (xprop) has just left.
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp -ac -noreset \
         3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
     BEFTA_PIDS+=($!)
     wait_until 30 test -s "$dir/display" || die "Xvfb did not start: $(<"$dir/xvfb.log")"
@@ -177,28 +180,15 @@ start_x() {
     # openbox claims the screen (_NET_SUPPORTING_WM_CHECK) before it grabs
     # its keys; an alt+F4 between the two reaches the window as plain keys
     # and closes nothing. Its start-up command runs once the grabs are made.
-    # Under load openbox has, rarely, failed at once to open a display that
-    # Xvfb serves ("Failed to open the display"), and a second start worked;
-    # the first failure stays in the test's output.
-    local attempt wm why
-    for attempt in 1 2; do
-        openbox --sm-disable --startup "touch $dir/openbox-ready" >"$dir/openbox.log" 2>&1 &
-        wm=$!
-        wait_until 30 befta_wm_up_or_gone "$wm" || true
-        befta_wm_running && break
-        why="openbox did not start on $DISPLAY: $(<"$dir/openbox.log")"
-        if ! befta_gone "$wm" || ((attempt == 2)); then
-            kill -KILL "$wm" 2>/dev/null || true
-            die "$why" "Xvfb ($(befta_gone "${BEFTA_PIDS[-1]}" && echo ended || echo running)): $(<"$dir/xvfb.log")"
-        fi
-        echo "$why; starting it again" >&2
-    done
-    BEFTA_PIDS+=("$wm")
+    openbox --sm-disable --startup "touch $dir/openbox-ready" >"$dir/openbox.log" 2>&1 &
+    BEFTA_PIDS+=($!)
+    wait_until 30 befta_wm_running ||
+        die "openbox did not start on $DISPLAY: $(<"$dir/openbox.log")" \
+            "Xvfb ($(befta_gone "${BEFTA_PIDS[-2]}" && echo ended || echo running)): $(<"$dir/xvfb.log")"
     wait_until 30 test -e "$dir/openbox-ready" || die "openbox did not get ready: $(<"$dir/openbox.log")"
 }
 
 befta_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-befta_wm_up_or_gone() { befta_wm_running || befta_gone "$1"; }
 
 # window_frame WINDOW: the left, top, width and height of its frame on the
 # screen; nothing while the window manager has not framed it.
@@ -277,11 +267,12 @@ start_as_user() {
 }
 
 # start_befehlstafel_de: Befehlstafel in German, as the user of the current
-# mode; its process id goes to app, its window to win.
+# mode; its process id goes to app, its window, once placed, to win.
 start_befehlstafel_de() {
     start_as_user env LANG=de_DE.UTF-8 "$PROGRAM_DIR/Befehlstafel"
     # shellcheck disable=SC2034 # app and win are for the test that calls this
     app=$BEFTA_STARTED win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
+    wait_placed "$win"
 }
 
 # When the test dies (see die in failures.sh): a screenshot, if there is a
@@ -405,6 +396,9 @@ STANDIN
     mount -t overlay befta-usr-lib \
         -o lowerdir=/usr/lib,upperdir=/tmp/usr-lib/upper,workdir=/tmp/usr-lib/work /usr/lib
 }
+
+# framed WINDOW: the window manager has framed it.
+framed() { xprop -id "$1" _NET_FRAME_EXTENTS | grep -q ' = '; }
 
 # click_at WINDOW X Y: a left click at X,Y of the window's client area.
 click_at() {

@@ -94,6 +94,12 @@ start_wayland() {
     export DISPLAY=$BEFTA_XWAYLAND_DISPLAY
     # KWin answers scripts once it is ready.
     wait_until 60 kwin_ready || die "KWin does not answer scripts:"$'\n'"$(tail -20 "$BEFTA_WAYLAND/kwin.log")"
+    # A virtual session has no mouse: each fake_input's device alone would
+    # give the seat a pointer, and take it away again when it ends. Xwayland
+    # then makes its pointer anew at every fake_input, and under load a click
+    # reaches it before that pointer exists and is lost. One device held for
+    # the whole session keeps the seat's pointer, as a desktop's mouse does.
+    start_as_user "$BEFTA_WAYLAND/fakeinput" sleep 86400000
 }
 
 kwin_ready() { [[ $(kwin_script 'print("ready")' 2>/dev/null) == ready ]]; }

@@ -13,8 +13,6 @@ start_x 1366x768
 
 export PATH="$STANDIN_DIR:/usr/bin:/bin" QT_SCALE_FACTOR=2
 
-framed() { xprop -id "$1" _NET_FRAME_EXTENTS | grep -q ' = '; }
-
 # on_screen WINDOW: its frame's top-left corner is on the screen, and the
 # frame reaches no further right or down than it must.
 on_screen() {
