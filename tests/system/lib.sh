@@ -267,12 +267,12 @@ start_as_user() {
 }
 
 # start_befehlstafel_de: Befehlstafel in German, as the user of the current
-# mode; its process id goes to app, its window, once placed, to win.
+# mode; its process id goes to app, its window to win (a click on a control
+# waits until it is placed, see click_control).
 start_befehlstafel_de() {
     start_as_user env LANG=de_DE.UTF-8 "$PROGRAM_DIR/Befehlstafel"
     # shellcheck disable=SC2034 # app and win are for the test that calls this
     app=$BEFTA_STARTED win=$(wait_window '^Befehlstafel \(Befta V\. 1\.4\)$')
-    wait_placed "$win"
 }
 
 # When the test dies (see die in failures.sh): a screenshot, if there is a
